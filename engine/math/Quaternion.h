@@ -23,9 +23,11 @@ struct Quaternion {
     static float angle(Quaternion a, Quaternion b);
     static Quaternion lerp(Quaternion a, Quaternion b, float t);    // normalised, clamped t
     static Quaternion slerp(Quaternion a, Quaternion b, float t);   // clamped t, shortest arc
+    // Turns by at most maxDegrees along the shorter arc; maxDegrees <= 0 leaves `from` as it is.
     static Quaternion rotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 
-    // Euler angles in degrees, each in [0, 360).
+    // Euler angles in degrees, each in [0, 360). Looking straight up or down (pitch within 0.08
+    // degrees of +-90) the turn goes into yaw and roll reads 0.
     Vector3 eulerAngles() const;
     Quaternion normalized() const;
 
