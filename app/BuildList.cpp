@@ -1,0 +1,11 @@
+#include "app/BuildList.h"
+
+namespace hunt {
+
+std::vector<BuildEntry> gameBuildList() {
+    return {
+        {"Demo", "scenes/Demo.json"},
+    };
+}
+
+}  // namespace hunt

@@ -1,0 +1,407 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/data/AssetRegistry.h"
+
+namespace hunt {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine()
+    : assets_(std::make_unique<AssetRegistry>()),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", true)) {
+    assert(!g_current && "one engine at a time");
+    g_current = this;
+    behaviours_.reserve(1024);
+    pendingStart_.reserve(256);
+    startScratch_.reserve(256);
+    destroys_.reserve(128);
+    destroyScratch_.reserve(128);
+}
+
+Engine::~Engine() {
+    scenes_->unloadAll();
+    unloadScene(*persistent_);
+    routines_.clear();
+    invoker_.clear();
+    systems_.clear();
+    assets_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(g_current && "no engine running");
+    return *g_current;
+}
+Engine* Engine::currentOrNull() { return g_current; }
+
+EngineSystem* Engine::addSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    return systems_.back().get();
+}
+
+Scene* Engine::activeScene() const { return scenes_->active(); }
+
+std::vector<Scene*> Engine::runningScenes() const {
+    std::vector<Scene*> out;
+    if (Scene* s = scenes_->active()) out.push_back(s);
+    out.push_back(persistent_.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::frame(float realDeltaTime) {
+    TimeState& t = time_;
+    float real = std::clamp(realDeltaTime, 0.f, t.maximumDeltaTime);
+    if (!(real == real)) real = 0;  // NaN
+    t.unscaledDeltaTime = real;
+    t.deltaTime = real * t.timeScale;
+    t.realtimeSinceStartup += real;
+    ++t.frameCount;
+
+    for (auto& s : systems_) s->input(*this);
+    flushStarts();
+
+    // Physics steps while accumulated game time covers them.
+    fixedAccumulator_ += t.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
+        if (steps++ >= t.maxStepsPerFrame) {
+            Log::warning("physics is falling behind; dropping the rest of this frame's steps");
+            fixedAccumulator_ = 0;
+            break;
+        }
+        flushStarts();
+        t.inFixedStep = true;
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (Component* c = behaviours_[i]) c->fixedUpdate();
+        for (auto& s : systems_) s->physicsStep(*this, t.fixedDeltaTime);
+        t.inFixedStep = false;
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+    }
+
+    t.time += t.deltaTime;
+    flushStarts();
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Component* c = behaviours_[i]) c->update();
+
+    invoker_.tick(t.time, t.frameCount);
+    routines_.tick({t.time, t.realtimeSinceStartup, t.frameCount});
+
+    for (auto& s : systems_) s->animate(*this, t.deltaTime);
+
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Component* c = behaviours_[i]) c->lateUpdate();
+
+    for (auto& s : systems_) s->draw(*this);
+
+    // End of frame: destruction, then scene changes.
+    processDestroys(false);
+    compactBehaviours();
+    scenes_->endOfFrame();
+    for (auto& s : systems_) s->endOfFrame(*this);
+}
+
+void Engine::flushStarts() {
+    while (!pendingStart_.empty()) {
+        startScratch_.swap(pendingStart_);
+        for (Component* c : startScratch_) {
+            if (!c) continue;
+            Component::State& st = c->engineState();
+            st.pendingStart = false;
+            if (st.started || !st.enabledCalled || st.destroying) continue;
+            st.started = true;
+            c->start();
+            // start() may have disabled or destroyed it.
+            if (c->engineState().enabledCalled && !c->engineState().destroying) addBehaviour(c);
+        }
+        startScratch_.clear();
+    }
+}
+
+void Engine::addBehaviour(Component* c) {
+    Component::State& st = c->engineState();
+    if (st.behaviourSlot >= 0) return;
+    if (!st.started) {
+        if (!st.pendingStart) {
+            st.pendingStart = true;
+            pendingStart_.push_back(c);
+        }
+        return;
+    }
+    st.behaviourSlot = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(c);
+}
+
+void Engine::removeBehaviour(Component* c) {
+    Component::State& st = c->engineState();
+    if (st.behaviourSlot >= 0) {
+        behaviours_[st.behaviourSlot] = nullptr;
+        st.behaviourSlot = -1;
+        behavioursDirty_ = true;
+    }
+    if (st.pendingStart) {
+        for (Component*& p : pendingStart_)
+            if (p == c) p = nullptr;
+        for (Component*& p : startScratch_)
+            if (p == c) p = nullptr;
+        st.pendingStart = false;
+    }
+}
+
+void Engine::compactBehaviours() {
+    if (!behavioursDirty_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < behaviours_.size(); ++r) {
+        if (Component* c = behaviours_[r]) {
+            c->engineState().behaviourSlot = static_cast<int>(w);
+            behaviours_[w++] = c;
+        }
+    }
+    behaviours_.resize(w);
+    behavioursDirty_ = false;
+}
+
+size_t Engine::behaviourCount() const {
+    return std::count_if(behaviours_.begin(), behaviours_.end(), [](Component* c) { return c; });
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::collectActive(GameObject* root, std::vector<GameObject*>& out) const {
+    if (!root->activeInHierarchy()) return;
+    out.push_back(root);
+    for (Transform* c : root->transform()->children()) collectActive(c->gameObject(), out);
+}
+
+void Engine::runAwakeAndEnable(const std::vector<GameObject*>& objects) {
+    // Every creation call first, then every enable call, so that components can find each other.
+    std::vector<Component*> comps;
+    for (GameObject* o : objects)
+        for (const auto& c : o->components()) comps.push_back(c.get());
+    std::vector<ObjectRef> alive;
+    alive.reserve(comps.size());
+    for (Component* c : comps) alive.emplace_back(c);
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = static_cast<Component*>(alive[i].get());
+        if (!c || c->engineState().awoken || !c->gameObject()->activeInHierarchy()) continue;
+        c->engineState().awoken = true;
+        c->awake();
+    }
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = static_cast<Component*>(alive[i].get());
+        if (!c || !c->gameObject()->activeInHierarchy()) continue;
+        componentEnabled(c);
+    }
+}
+
+void Engine::objectActivated(GameObject* root) {
+    if (!root->scene() || !root->scene()->running()) return;
+    std::vector<GameObject*> objects;
+    collectActive(root, objects);
+    runAwakeAndEnable(objects);
+}
+
+void Engine::objectDeactivating(GameObject* root) {
+    if (!root->scene() || !root->scene()->running()) return;
+    std::vector<GameObject*> objects;
+    collectActive(root, objects);
+    for (GameObject* o : objects) {
+        for (const auto& c : o->components()) {
+            componentDisabled(c.get());
+            routines_.stopAll(c.get());
+        }
+    }
+}
+
+void Engine::componentEnabled(Component* c) {
+    Component::State& st = c->engineState();
+    if (!c->enabled() || st.enabledCalled || st.destroying) return;
+    GameObject* o = c->gameObject();
+    if (!o->scene() || !o->scene()->running() || !o->activeInHierarchy()) return;
+    if (!st.awoken) {
+        st.awoken = true;
+        c->awake();
+        if (!c->enabled() || st.destroying || !o->activeInHierarchy()) return;
+    }
+    st.enabledCalled = true;
+    c->onEnable();
+    if (st.enabledCalled && !st.destroying) addBehaviour(c);
+}
+
+void Engine::componentDisabled(Component* c) {
+    Component::State& st = c->engineState();
+    if (!st.enabledCalled) return;
+    st.enabledCalled = false;
+    removeBehaviour(c);
+    c->onDisable();
+}
+
+void Engine::componentAdded(Component* c) {
+    GameObject* o = c->gameObject();
+    if (!o->scene() || !o->scene()->running() || !o->activeInHierarchy()) return;
+    c->engineState().awoken = true;
+    c->awake();
+    componentEnabled(c);
+}
+
+void Engine::startScene(Scene& scene) {
+    std::vector<GameObject*> objects;
+    for (GameObject* root : scene.rootObjects()) collectActive(root, objects);
+    runAwakeAndEnable(objects);
+}
+
+void Engine::unloadScene(Scene& scene) {
+    // Disable everything, then destroy everything, then free.
+    std::vector<ObjectRef> comps;
+    for (const auto& o : scene.objects())
+        for (const auto& c : o->components()) comps.emplace_back(c.get());
+    for (ObjectRef& r : comps)
+        if (auto* c = static_cast<Component*>(r.get())) componentDisabled(c);
+    for (ObjectRef& r : comps) {
+        if (auto* c = static_cast<Component*>(r.get())) {
+            c->engineState().destroying = true;
+            routines_.stopAll(c);
+            invoker_.cancel(c);
+            if (c->engineState().awoken) c->onDestroy();
+        }
+    }
+    for (auto& s : systems_) s->sceneUnloading(*this, scene);
+    compactBehaviours();
+    scene.clearInternal();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::createObject(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene() : activeScene();
+    if (!scene) scene = persistent_.get();
+    GameObject* obj = scene->createObjectInternal(std::move(name), parent);
+    objectActivated(obj);
+    return obj;
+}
+
+void Engine::dontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    Transform* rootT = obj->transform()->root();
+    GameObject* root = rootT->gameObject();
+    Scene* from = root->scene();
+    if (!from || from == persistent_.get()) return;
+    persistent_->adoptInternal(from->releaseHierarchyInternal(root));
+}
+
+void Engine::destroy(Object* target, float delay) {
+    if (!target) return;
+    destroys_.push_back({ObjectRef(target), time_.time + std::max(delay, 0.f)});
+}
+
+void Engine::processDestroys(bool all) {
+    if (destroys_.empty()) return;
+    destroyScratch_.swap(destroys_);
+    for (PendingDestroy& d : destroyScratch_) {
+        if (!d.target) continue;
+        if (all || d.due <= time_.time)
+            destroyNow(d.target.get());
+        else
+            destroys_.push_back(std::move(d));
+    }
+    destroyScratch_.clear();
+}
+
+void Engine::destroyImmediate(Object* target) { destroyNow(target); }
+
+void Engine::destroyNow(Object* target) {
+    if (!target) return;
+    if (auto* comp = dynamic_cast<Component*>(target)) {
+        if (dynamic_cast<Transform*>(comp)) {
+            Log::error("a transform cannot be destroyed on its own; destroy its game object");
+            return;
+        }
+        if (comp->engineState().destroying) return;
+        componentDisabled(comp);
+        comp->engineState().destroying = true;
+        routines_.stopAll(comp);
+        invoker_.cancel(comp);
+        if (comp->engineState().awoken) comp->onDestroy();
+        removeBehaviour(comp);
+        comp->gameObject()->removeComponentInternal(comp);
+        return;
+    }
+    auto* obj = dynamic_cast<GameObject*>(target);
+    if (!obj) return;
+    Scene* scene = obj->scene();
+    if (!scene) return;
+    // The whole hierarchy goes.
+    std::vector<GameObject*> members;
+    std::vector<Transform*> stack{obj->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        members.push_back(t->gameObject());
+        for (Transform* c : t->children()) stack.push_back(c);
+    }
+    std::vector<ObjectRef> comps;
+    for (GameObject* m : members)
+        for (const auto& c : m->components()) comps.emplace_back(c.get());
+    for (ObjectRef& r : comps)
+        if (auto* c = static_cast<Component*>(r.get())) componentDisabled(c);
+    for (ObjectRef& r : comps) {
+        if (auto* c = static_cast<Component*>(r.get())) {
+            if (c->engineState().destroying) continue;
+            c->engineState().destroying = true;
+            routines_.stopAll(c);
+            invoker_.cancel(c);
+            if (c->engineState().awoken) c->onDestroy();
+            removeBehaviour(c);
+        }
+    }
+    if (Transform* p = obj->transform()->parent()) p->detachChildInternal(obj->transform());
+    obj->scene()->eraseInternal(members);
+}
+
+// ---------------------------------------------------------------- finding
+
+GameObject* Engine::find(std::string_view nameOrPath) const {
+    for (Scene* s : runningScenes()) {
+        if (nameOrPath.find('/') != std::string_view::npos) {
+            if (GameObject* o = s->findByPath(nameOrPath); o && o->activeInHierarchy()) return o;
+            continue;
+        }
+        for (const auto& o : s->objects())
+            if (o->name() == nameOrPath && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (Scene* s : runningScenes())
+        for (const auto& o : s->objects())
+            if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (Scene* s : runningScenes())
+        for (const auto& o : s->objects())
+            if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+Component* Engine::findObjectOfType(const TypeInfo& type) const {
+    for (Scene* s : runningScenes())
+        for (const auto& o : s->objects()) {
+            if (!o->activeInHierarchy()) continue;
+            if (Component* c = o->getComponent(type)) return c;
+        }
+    return nullptr;
+}
+
+}  // namespace hunt

@@ -1,0 +1,229 @@
+#include "engine/data/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/AssetRegistry.h"
+#include "engine/data/Cloner.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/Prefab.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace hunt {
+namespace {
+
+using json = nlohmann::json;
+
+struct LoadError {
+    std::string message;
+};
+
+struct PendingFields {
+    Component* component;
+    const json* fields;
+    std::string objectPath;
+};
+
+class Builder : public RefResolver {
+public:
+    Builder(const std::string& file, Scene& scene) : file_(file), scene_(scene) {}
+
+    [[noreturn]] void fail(const std::string& path, const std::string& comp, const std::string& field,
+                           const std::string& what) const {
+        std::string m = file_ + ":";
+        if (!path.empty()) m += " object '" + path + "'";
+        if (!comp.empty()) m += (path.empty() ? " " : ", ") + std::string("component '") + comp + "'";
+        if (!field.empty()) m += ", field '" + field + "'";
+        m += ": " + what;
+        throw LoadError{m};
+    }
+
+    void object(const json& j, Transform* parent, const std::string& where) {
+        if (!j.is_object()) fail(where, "", "", "expected an object");
+        std::string name;
+        if (auto it = j.find("name"); it != j.end()) {
+            if (!it->is_string()) fail(where, "", "", "'name' must be a text");
+            name = it->get<std::string>();
+        }
+        GameObject* obj = nullptr;
+        if (auto it = j.find("prefab"); it != j.end()) {
+            if (!it->is_string()) fail(where, "", "", "'prefab' must be the name of a template");
+            Engine* engine = Engine::currentOrNull();
+            std::string why;
+            Prefab* prefab = engine ? engine->assets().get<Prefab>(it->get<std::string>(), &why) : nullptr;
+            if (!prefab || !prefab->root())
+                fail(where, "", "", "template '" + it->get<std::string>() + "': " +
+                                        (why.empty() ? "not found" : why));
+            obj = Cloner::cloneInto(*prefab->root(), scene_, parent);
+            if (!name.empty()) obj->setName(name);
+        } else {
+            if (name.empty()) fail(where, "", "", "every object needs a 'name'");
+            obj = scene_.createObjectInternal(name, parent);
+        }
+        const std::string path = obj->path();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const json& v = it.value();
+            if (key == "name" || key == "prefab" || key == "components" || key == "children") continue;
+            if (key == "tag") {
+                if (!v.is_string()) fail(path, "", "tag", "expected a text");
+                obj->setTag(v.get<std::string>());
+            } else if (key == "layer") {
+                if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
+                    fail(path, "", "layer", "expected an integer 0..31");
+                obj->setLayer(v.get<int>());
+            } else if (key == "active") {
+                if (!v.is_boolean()) fail(path, "", "active", "expected true or false");
+                obj->setActiveInternal(v.get<bool>());
+            } else if (key == "position" || key == "rotation" || key == "scale") {
+                transformField(obj, key, v, path);
+            } else {
+                fail(path, "", key, "unknown key of an object");
+            }
+        }
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) fail(path, "", "components", "expected an array");
+            for (const json& c : *it) component(obj, c, path);
+        }
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) fail(path, "", "children", "expected an array");
+            int i = 0;
+            for (const json& c : *it) object(c, obj->transform(), path + "/[" + std::to_string(i++) + "]");
+        }
+    }
+
+    void transformField(GameObject* obj, const std::string& key, const json& v, const std::string& path) {
+        std::string error;
+        Transform* t = obj->transform();
+        if (key == "rotation") {
+            Quaternion q;
+            if (!FieldCodec::read(*FieldTypeOf<Quaternion>::get(), &q, v, *this, error))
+                fail(path, "Transform", key, error);
+            t->setLocalRotation(q);
+            return;
+        }
+        Vector3 p;
+        if (!FieldCodec::read(*FieldTypeOf<Vector3>::get(), &p, v, *this, error))
+            fail(path, "Transform", key, error);
+        if (key == "position") t->setLocalPosition(p);
+        else t->setLocalScale(p);
+    }
+
+    void component(GameObject* obj, const json& c, const std::string& path) {
+        if (!c.is_object()) fail(path, "", "", "a component must be an object");
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) fail(path, "", "", "a component needs a 'type'");
+        const std::string typeName = type->get<std::string>();
+        const TypeInfo* info = TypeRegistry::global().find(typeName);
+        if (!info) fail(path, typeName, "", "unknown component type");
+        if (typeName == "Transform") fail(path, typeName, "", "use the object's position, rotation and scale");
+        if (!info->create) fail(path, typeName, "", "this type cannot be placed in a scene");
+        Component* comp = obj->addComponentInternal(info->create());
+        if (auto e = c.find("enabled"); e != c.end()) {
+            if (!e->is_boolean()) fail(path, typeName, "enabled", "expected true or false");
+            comp->setEnabledInternal(e->get<bool>());
+        }
+        pending_.push_back({comp, &c, path});
+    }
+
+    void fields() {
+        for (const PendingFields& p : pending_) {
+            const TypeInfo* info = p.component->typeInfo();
+            for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+                if (it.key() == "type" || it.key() == "enabled") continue;
+                const FieldInfo* f = info->findField(it.key());
+                if (!f) fail(p.objectPath, info->name, it.key(), "unknown field");
+                std::string error;
+                if (!FieldCodec::read(*f->type, f->address(static_cast<Component*>(p.component)),
+                                      it.value(), *this, error)) {
+                    // Array and record errors start with the element: "[3]: ..." or "'x': ...".
+                    if (!error.empty() && error[0] == '[') {
+                        size_t close = error.find(']');
+                        size_t colon = error.find(": ", close);
+                        std::string element = error.substr(0, close + 1);
+                        fail(p.objectPath, info->name, it.key() + element,
+                             colon == std::string::npos ? error : error.substr(colon + 2));
+                    }
+                    fail(p.objectPath, info->name, it.key(), error);
+                }
+            }
+        }
+    }
+
+    GameObject* object(std::string_view path) override { return scene_.findByPath(path); }
+    Asset* asset(std::string_view kind, std::string_view name, std::string& error) override {
+        Engine* engine = Engine::currentOrNull();
+        if (!engine) {
+            error = "no engine to load assets";
+            return nullptr;
+        }
+        return engine->assets().find(kind, name, &error);
+    }
+
+private:
+    std::string file_;
+    Scene& scene_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+SceneLoadResult SceneFile::parse(const std::string& text, const std::string& fileLabel,
+                                 const std::string& sceneName) {
+    SceneLoadResult result;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // Parse again with exceptions for the position of the fault.
+        try {
+            json again = json::parse(text);
+            (void)again;
+        } catch (const json::parse_error& e) {
+            result.error = fileLabel + ": not valid JSON (" + e.what() + ")";
+            return result;
+        }
+        result.error = fileLabel + ": not valid JSON";
+        return result;
+    }
+    auto scene = std::make_unique<Scene>(sceneName, false);
+    scene->setPath(fileLabel);
+    Builder builder(fileLabel, *scene);
+    try {
+        if (!doc.is_object()) builder.fail("", "", "", "expected an object with 'objects'");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects") builder.fail("", "", it.key(), "unknown key of a scene file");
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array())
+            builder.fail("", "", "objects", "expected an array of objects");
+        int i = 0;
+        for (const json& o : *objects) builder.object(o, nullptr, "[" + std::to_string(i++) + "]");
+        builder.fields();
+    } catch (const LoadError& e) {
+        result.error = e.message;
+        return result;
+    } catch (const std::exception& e) {
+        result.error = fileLabel + ": " + e.what();
+        return result;
+    }
+    result.scene = std::move(scene);
+    return result;
+}
+
+SceneLoadResult SceneFile::load(const std::string& file, const std::string& sceneName) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {nullptr, file + ": cannot be read"};
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<size_t>(size) > maxFileBytes)
+        return {nullptr, file + ": too large for a scene file"};
+    in.seekg(0);
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (!in) return {nullptr, file + ": cannot be read"};
+    return parse(text, file, sceneName);
+}
+
+}  // namespace hunt

@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/data/FieldType.h"
+
+namespace hunt {
+
+class Component;
+class Routine;
+
+struct FieldInfo {
+    std::string name;
+    const FieldType* type = nullptr;
+    // Address of the field inside its owner (a Component* for component types, the record itself
+    // for records).
+    std::function<void*(void*)> address;
+};
+
+enum class ParamKind { None, Int, Float, Bool, Text, Object };
+
+struct OperationInfo {
+    std::string name;
+    ParamKind param = ParamKind::None;
+    bool routine = false;  // returns a Routine, which the caller starts
+    // Owner as for FieldInfo::address. Returns the Routine for routine operations, else empty.
+    std::function<Routine(void*, const Value&)> call;
+};
+
+// The one description of a component or record class: its name, how to make one, its declared
+// data fields and its named operations. Built once from the class's describe function.
+class TypeInfo {
+public:
+    std::string name;
+    bool component = false;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types and records
+    std::function<bool(const Component*)> isInstance;    // components: dynamic type test
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* findField(std::string_view n) const {
+        for (const FieldInfo& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+    const OperationInfo* findOperation(std::string_view n) const {
+        for (const OperationInfo& o : operations)
+            if (o.name == n) return &o;
+        return nullptr;
+    }
+};
+
+}  // namespace hunt
