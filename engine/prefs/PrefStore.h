@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace hunt {
+
+// The game's key-value preferences: 32-bit integers and texts under text keys, kept in an SQLite
+// file of the writable data folder. Reads come from a copy loaded at open; every write is its own
+// transaction and has reached the write-ahead log (it survives a crash of the process) when it
+// returns. Checkpoints run on a background thread so the caller never waits for one.
+//
+// A damaged file is set aside as "<file>.damaged-<N>" and a fresh store begins. When the file
+// cannot be opened or a write fails (read-only folder, full disk), that is logged once and the
+// store carries on from memory: reads still see the newest values, nothing more reaches the disk.
+//
+// One thread uses a store; the background checkpointer has its own connection.
+class PrefStore {
+public:
+    // Never returns null: on failure it logs and works from memory.
+    static std::unique_ptr<PrefStore> open(const std::string& filePath);
+    ~PrefStore();
+
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Reading a key that holds the other type returns the default.
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    void setInt(std::string_view key, int value);
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+
+    // False once the store has fallen back to memory.
+    bool persistent() const;
+    const std::string& filePath() const;
+
+private:
+    struct Impl;
+    explicit PrefStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hunt
