@@ -1,0 +1,62 @@
+#include "engine/render/CubeMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hunt {
+namespace {
+
+Color32 to32(Color c) {
+    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+}  // namespace
+
+uint64_t nextTextureId();  // shared with Texture: GPU objects of both live in one cache space
+
+CubeMap::CubeMap() : id_(nextTextureId()) {}
+CubeMap::CubeMap(const CubeMap& o) : faces(o.faces), id_(nextTextureId()) {}
+CubeMap& CubeMap::operator=(const CubeMap& o) {
+    if (this != &o) {
+        faces = o.faces;
+        markChanged();
+    }
+    return *this;
+}
+
+Vector3 CubeMap::direction(int face, int size, int x, int y) {
+    // Face coordinates in -1..1, following the cube-map layout of the GL specification.
+    float s = 2.0f * (x + 0.5f) / size - 1.0f;
+    float t = 2.0f * (y + 0.5f) / size - 1.0f;
+    Vector3 d;
+    switch (face) {
+        case 0: d = {1, -t, -s}; break;
+        case 1: d = {-1, -t, s}; break;
+        case 2: d = {s, 1, t}; break;
+        case 3: d = {s, -1, -t}; break;
+        case 4: d = {s, -t, 1}; break;
+        default: d = {-s, -t, -1}; break;
+    }
+    return d.normalized();
+}
+
+CubeMap CubeMap::fromGradient(int size, Color top, Color horizon, Color bottom) {
+    CubeMap cube;
+    size = std::max(size, 1);
+    for (int f = 0; f < 6; ++f) {
+        Image& img = cube.faces[f];
+        img = Image(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float h = direction(f, size, x, y).y;
+                Color c = h >= 0 ? horizon + (top - horizon) * std::sqrt(h)
+                                 : horizon + (bottom - horizon) * std::sqrt(-h);
+                c.a = 1;
+                img.setPixel(x, y, to32(c));
+            }
+    }
+    return cube;
+}
+
+}  // namespace hunt

@@ -1,0 +1,246 @@
+#include "engine/render/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace hunt {
+namespace {
+
+GLuint compile(GLenum type, const char* prelude, const char* body, std::string* log) {
+    GLuint s = glCreateShader(type);
+    const char* parts[2] = {prelude, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> text(static_cast<size_t>(len) + 1);
+        glGetShaderInfoLog(s, len, nullptr, text.data());
+        *log = text.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool GlProgram::build(const std::string& name, const char* prelude, const char* vs, const char* fs,
+                      std::string* error) {
+    std::string log;
+    GLuint v = compile(GL_VERTEX_SHADER, prelude, vs, &log);
+    if (!v) {
+        if (error) *error = name + " vertex shader: " + log;
+        return false;
+    }
+    GLuint f = compile(GL_FRAGMENT_SHADER, prelude, fs, &log);
+    if (!f) {
+        glDeleteShader(v);
+        if (error) *error = name + " fragment shader: " + log;
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glBindAttribLocation(p, 0, "aPosition");
+    glBindAttribLocation(p, 1, "aNormal");
+    glBindAttribLocation(p, 2, "aUv");
+    glBindAttribLocation(p, 3, "aColor");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> text(static_cast<size_t>(len) + 1);
+        glGetProgramInfoLog(p, len, nullptr, text.data());
+        if (error) *error = name + " link: " + text.data();
+        glDeleteProgram(p);
+        return false;
+    }
+    id_ = p;
+    GLint count = 0;
+    glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char buf[128];
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p, static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
+        std::string uname(buf, static_cast<size_t>(len));
+        if (auto bracket = uname.find('['); bracket != std::string::npos) uname.resize(bracket);
+        uniforms_[uname] = glGetUniformLocation(p, uname.c_str());
+    }
+    return true;
+}
+
+void GlProgram::use() const { glUseProgram(id_); }
+
+int GlProgram::uniform(const char* name) const {
+    auto it = uniforms_.find(name);
+    return it == uniforms_.end() ? -1 : it->second;
+}
+
+namespace GlShaders {
+
+const char* const kWorldVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kWorldFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform int uTextureMode;      // 0 none, 1 texture, 2 soft round spot
+uniform sampler2D uTexture;
+uniform vec2 uTextureScale;
+uniform int uUseCube;
+uniform samplerCube uCube;
+uniform float uReflection;
+uniform int uLit;
+uniform vec3 uLightDir;        // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogMode;          // 0 off, 1 linear, 2 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;       // density, start, end
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * vColor;
+    if (uTextureMode == 1) {
+        c *= texture(uTexture, vUv * uTextureScale);
+    } else if (uTextureMode == 2) {
+        float d = length(vUv * 2.0 - 1.0);
+        c.a *= clamp(1.0 - d, 0.0, 1.0);
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    if (uLit == 1) {
+        float diffuse = max(dot(n, uLightDir), 0.0);
+        c.rgb *= uAmbient + uLightColor * diffuse;
+    }
+    if (uUseCube == 1) {
+        vec3 view = normalize(vWorld - uCameraPos);
+        c.rgb = mix(c.rgb, texture(uCube, reflect(view, n)).rgb, uReflection);
+    }
+    if (uFogMode != 0) {
+        float dist = length(vWorld - uCameraPos);
+        float keep;
+        if (uFogMode == 1) {
+            keep = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+        } else {
+            float e = uFogParams.x * dist;
+            keep = exp(-e * e);
+        }
+        c.rgb = mix(uFogColor, c.rgb, keep);
+    }
+    fragColor = c;
+}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProj;   // of the camera's rotation only
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform int uSkyMode;           // 1 gradient, 2 cube map
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform samplerCube uCube;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vDirection);
+    if (uSkyMode == 2) {
+        fragColor = vec4(texture(uCube, d).rgb, 1.0);
+    } else {
+        vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, sqrt(-d.y));
+        fragColor = vec4(c, 1.0);
+    }
+}
+)";
+
+// A full-viewport triangle of one colour, for the tint pass.
+const char* const kFlatVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kFlatFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* const kUiVertex = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uTargetSize.x * 2.0 - 1.0,
+                       1.0 - aPosition.y / uTargetSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;              // 0 colour, 1 texture, 2 glyph coverage
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uMode == 1) c *= texture(uTexture, vUv);
+    else if (uMode == 2) c.a *= texture(uTexture, vUv).r;
+    fragColor = c;
+}
+)";
+
+}  // namespace GlShaders
+
+}  // namespace hunt

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderFrame.h"
+
+namespace hunt {
+
+class Window;
+
+struct RenderStats {
+    int drawCalls = 0;
+    size_t triangles = 0;
+    int itemsDrawn = 0;
+    int itemsCulled = 0;  // outside a camera's view
+    int cameras = 0;
+};
+
+// Draws a RenderFrame with OpenGL ES 3 / GL 3.3 into the window's drawable: cameras by depth
+// (clear flags, viewport, culling mask), sky, opaque items, transparent items back to front,
+// trails and particles, the colour tint, then the interface. GPU copies of meshes and textures
+// are cached by identity and version, and freed once their owner is gone.
+class GlRenderer {
+public:
+    // The window's context must be current. Null (with the reason) when a shader fails.
+    static std::unique_ptr<GlRenderer> create(Window& window, std::string* error = nullptr);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void render(const RenderFrame& frame);
+    const RenderStats& stats() const;
+
+    // The drawn picture, rows top to bottom. Waits for drawing to finish.
+    Image readPixels() const;
+    bool screenshot(const std::string& path) const;
+    // Blocks until the GL has finished; for benchmarks and tests, never per frame in the game.
+    void finish() const;
+
+    size_t cachedMeshCount() const;
+    size_t cachedTextureCount() const;
+
+private:
+    GlRenderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hunt

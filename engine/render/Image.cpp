@@ -1,0 +1,137 @@
+#include "engine/render/Image.h"
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb/stb_image.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+namespace hunt {
+namespace {
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* p = static_cast<uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+}  // namespace
+
+Image::Image(int w, int h, Color32 fill) : width(w), height(h) {
+    pixels.resize(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = fill.r;
+        pixels[i + 1] = fill.g;
+        pixels[i + 2] = fill.b;
+        pixels[i + 3] = fill.a;
+    }
+}
+
+Color32 Image::pixel(int x, int y) const {
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color32 c) {
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+std::optional<Image> Image::decode(std::span<const uint8_t> bytes, std::string* error) {
+    if (bytes.empty()) {
+        fail(error, "image data is empty");
+        return std::nullopt;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        fail(error, "image data is too large");
+        return std::nullopt;
+    }
+    int len = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
+        fail(error, std::string("not a readable image: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+        static_cast<size_t>(w) * h * 4 > kMaxDecodedBytes) {
+        fail(error, "image of " + std::to_string(w) + "x" + std::to_string(h) +
+                        " exceeds the limit of " + std::to_string(kMaxSide) + "x" +
+                        std::to_string(kMaxSide));
+        return std::nullopt;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
+    if (!data) {
+        fail(error, std::string("image could not be decoded: ") + stbi_failure_reason());
+        return std::nullopt;
+    }
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+std::optional<Image> Image::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail(error, "cannot open " + path);
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    // A compressed image larger than the decoded limit is not one we would accept anyway.
+    if (size < 0 || static_cast<size_t>(size) > kMaxDecodedBytes) {
+        fail(error, path + " is too large");
+        return std::nullopt;
+    }
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    std::string why;
+    auto img = decode(bytes, &why);
+    if (!img) fail(error, path + ": " + why);
+    return img;
+}
+
+std::vector<uint8_t> Image::encodePng() const {
+    std::vector<uint8_t> out;
+    if (empty()) return out;
+    stbi_write_png_to_func(appendBytes, &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
+
+bool Image::writePng(const std::string& path) const {
+    std::vector<uint8_t> png = encodePng();
+    if (png.empty()) {
+        Log::error("cannot encode an empty image as " + path);
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) {
+        Log::error("cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hunt
