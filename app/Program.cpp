@@ -1,0 +1,110 @@
+#include "app/Program.h"
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "app/Console.h"
+#include "app/ConsolePrefCommands.h"
+#include "app/EngineSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/prefs/Prefs.h"
+
+#ifndef HUNT_BUILD_ASSETS
+#define HUNT_BUILD_ASSETS ""
+#endif
+
+namespace hunt {
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    uint32_t seed = 12345;
+    int frames = -1;
+    float dt = 1.f / 60.f;
+    std::string scene;
+    std::string script;
+};
+
+int runScript(Console& console, std::istream& in) {
+    std::string line;
+    while (!console.quitRequested() && std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::cout << console.execute(line) << "\n" << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+    Options opt;
+    CLI::App app{"Hunt: a first-person hunting game", "hunt"};
+    app.add_flag("--headless", opt.headless, "Run with no window and no sound device");
+    app.add_option("--data-dir", opt.dataDir, "Writable data folder (preferences, log)");
+    app.add_option("--seed", opt.seed, "Seed of the random generator");
+    app.add_option("--frames", opt.frames, "Run this many frames and exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", opt.dt, "Fixed real frame time in seconds for headless runs")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--scene", opt.scene, "Scene to start: a name of the build list or a scene file");
+    app.add_option("--script", opt.script, "Run the automation console on FILE ('-' for standard input)");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "hunt: " << e.what() << "\n" << "usage: hunt [--headless] [--data-dir DIR] [--seed N] "
+                  << "[--frames N] [--dt SECONDS] [--scene NAME|FILE] [--script FILE|-]\n";
+        return 2;
+    }
+
+    DataFolders folders = DataFolders::resolve(opt.dataDir, args.empty() ? "hunt" : args[0], HUNT_BUILD_ASSETS);
+    if (!folders.error.empty()) {
+        std::cerr << "hunt: " << folders.error << "\n";
+        return 1;
+    }
+    if (folders.packaged.empty()) {
+        std::cerr << "hunt: the packaged data folder (assets) was not found\n";
+        return 1;
+    }
+    Log::openFile(folders.logFilePath());
+
+    Engine engine;
+    engine.random().seed(opt.seed);
+    std::unique_ptr<PrefStore> store = PrefStore::open(folders.prefsFilePath());
+    PrefStore& prefs = *store;
+    setUpEngine(engine, folders.packaged, std::move(store));
+
+    std::string first = opt.scene;
+    if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front().name;
+    if (!first.empty() && !engine.scenes().loadNow(first)) {
+        std::cerr << "hunt: the scene '" << first << "' could not be loaded (see the log)\n";
+        return 1;
+    }
+
+    if (!opt.script.empty()) {
+        Console console(engine);
+        console.defaultDt = opt.dt;
+        addPrefCommands(console, prefs);
+        if (opt.script == "-") return runScript(console, std::cin);
+        std::ifstream in(opt.script);
+        if (!in) {
+            std::cerr << "hunt: cannot read the script '" << opt.script << "'\n";
+            return 1;
+        }
+        return runScript(console, in);
+    }
+
+    if (!opt.headless) Log::warning("no window back end in this build; running headless");
+    int frames = opt.frames >= 0 ? opt.frames : 60;
+    for (int i = 0; i < frames; ++i) engine.frame(opt.dt);
+    return 0;
+}
+
+}  // namespace hunt
