@@ -52,8 +52,12 @@ private:
     std::string path_;
 };
 
-std::string keyName(int i) { return "key" + std::to_string(i); }
-bool isTextKey(int i) { return i >= kKeys / 2; }
+std::string keyName(int i) {
+    return "key" + std::to_string(i);
+}
+bool isTextKey(int i) {
+    return i >= kKeys / 2;
+}
 
 Figures summarize(std::vector<double>& nanos) {
     Figures f;
@@ -86,8 +90,10 @@ void BM_PrefStoreWrite(benchmark::State& state) {
     for (auto _ : state) {
         int k = i % kKeys;
         auto start = Clock::now();
-        if (isTextKey(k)) store->setString(keys[k], "value-" + std::to_string(i));
-        else store->setInt(keys[k], i);
+        if (isTextKey(k))
+            store->setString(keys[k], "value-" + std::to_string(i));
+        else
+            store->setInt(keys[k], i);
         auto end = Clock::now();
         nanos.push_back(std::chrono::duration<double, std::nano>(end - start).count());
         ++i;
@@ -105,8 +111,10 @@ bool commitXml(const std::vector<std::string>& keys, const std::vector<std::stri
     for (int k = 0; k < kKeys; ++k) {
         pugi::xml_node node = map.append_child(isTextKey(k) ? "string" : "int");
         node.append_attribute("name") = keys[k].c_str();
-        if (isTextKey(k)) node.text() = values[k].c_str();
-        else node.append_attribute("value") = values[k].c_str();
+        if (isTextKey(k))
+            node.text() = values[k].c_str();
+        else
+            node.append_attribute("value") = values[k].c_str();
     }
     std::ostringstream out;
     doc.save(out, "  ");

@@ -14,10 +14,27 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// A bare program name (argv[0] of a program started through PATH) is looked up the way the
+// shell found it.
+fs::path locate(const std::string& exePath) {
+    if (exePath.find('/') != std::string::npos) return exePath;
+    std::string path = environment("PATH");
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        fs::path candidate = fs::path(path.substr(start, end - start)) / exePath;
+        std::error_code ec;
+        if (candidate.is_absolute() && fs::is_regular_file(candidate, ec)) return candidate;
+        start = end + 1;
+    }
+    return exePath;
+}
+
 std::string findPackaged(const std::string& exePath) {
     if (exePath.empty()) return {};
     std::error_code ec;
-    fs::path exe = fs::absolute(exePath, ec);
+    fs::path exe = fs::absolute(locate(exePath), ec);
     if (ec) return {};
     // The folder the program was started from, and the one it really lives in when that was a link.
     std::vector<fs::path> dirs{exe.parent_path()};

@@ -15,7 +15,8 @@ struct DataFolders {
     // Empty when the writable folder exists; otherwise why it could not be made.
     std::string error;
 
-    // exePath is the running program (argv[0] or /proc/self/exe); buildAssets is the assets
+    // exePath is the running program (argv[0], a bare name being looked up on PATH, or
+    // /proc/self/exe); buildAssets is the assets
     // folder the build was configured with, used when neither layout is found beside the program.
     static DataFolders resolve(const std::string& dataDirOption, const std::string& exePath,
                                const std::string& buildAssets = "");

@@ -65,8 +65,8 @@ int tableColumns(sqlite3* db, std::vector<std::string>& columns) {
 
 int loadRows(sqlite3* db, std::vector<PrefRow>& rows) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1,
-                                &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt,
+                                nullptr);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         PrefRow row;
@@ -108,7 +108,9 @@ std::string fileUri(const std::string& path, const char* query) {
 
 }  // namespace
 
-PrefFile::~PrefFile() { close(); }
+PrefFile::~PrefFile() {
+    close();
+}
 
 PrefFile::Status PrefFile::open(const std::string& path, std::vector<PrefRow>& rows) {
     close();
@@ -156,7 +158,8 @@ PrefFile::Status PrefFile::prepare(std::vector<PrefRow>& rows) {
             error_ = "the database holds other tables and no preferences";
             return damaged();
         }
-        if (queryText(db_, kCreateTable, nullptr) != SQLITE_OK) return fail("cannot create the table");
+        if (queryText(db_, kCreateTable, nullptr) != SQLITE_OK)
+            return fail("cannot create the table");
     } else if (columns != std::vector<std::string>{"key", "type", "int_value", "text_value"}) {
         error_ = "the preferences table has other columns";
         return damaged();
@@ -206,7 +209,9 @@ bool PrefFile::readOnly(const std::string& path, std::vector<PrefRow>& rows) {
     return ok;
 }
 
-bool PrefFile::writeInt(std::string_view key, int32_t value) { return write(key, false, value, {}); }
+bool PrefFile::writeInt(std::string_view key, int32_t value) {
+    return write(key, false, value, {});
+}
 
 bool PrefFile::writeText(std::string_view key, std::string_view value) {
     return write(key, true, 0, value);
@@ -226,8 +231,8 @@ bool PrefFile::write(std::string_view key, bool isText, int32_t number, std::str
     if (isText) {
         sqlite3_bind_null(upsert_, 3);
         // A non-null pointer even for an empty text, so it stores '' rather than NULL.
-        sqlite3_bind_text(upsert_, 4, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 4, text.empty() ? "" : text.data(),
+                          static_cast<int>(text.size()), SQLITE_STATIC);
     } else {
         sqlite3_bind_int(upsert_, 3, number);
         sqlite3_bind_null(upsert_, 4);

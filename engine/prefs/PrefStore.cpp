@@ -121,7 +121,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
         Log::error("preferences: cannot use " + s.path + " (" + s.file.lastError() +
                    "); keeping preferences in memory, changes will not be saved");
         s.file.close();
-        if (rows.empty() && status == PrefFile::Status::Unavailable) PrefFile::readOnly(s.path, rows);
+        if (rows.empty() && status == PrefFile::Status::Unavailable)
+            PrefFile::readOnly(s.path, rows);
     } else {
         s.persistent = true;
     }
@@ -142,7 +143,9 @@ std::string PrefStore::getString(std::string_view key, std::string_view defaultV
     return v && v->isText ? v->text : std::string(defaultValue);
 }
 
-bool PrefStore::hasKey(std::string_view key) const { return impl_->find(key) != nullptr; }
+bool PrefStore::hasKey(std::string_view key) const {
+    return impl_->find(key) != nullptr;
+}
 
 void PrefStore::setInt(std::string_view key, int value) {
     Value& v = impl_->slot(key);
@@ -160,8 +163,12 @@ void PrefStore::setString(std::string_view key, std::string_view value) {
     if (impl_->persistent) impl_->wrote(impl_->file.writeText(key, value), key);
 }
 
-bool PrefStore::persistent() const { return impl_->persistent; }
+bool PrefStore::persistent() const {
+    return impl_->persistent;
+}
 
-const std::string& PrefStore::filePath() const { return impl_->path; }
+const std::string& PrefStore::filePath() const {
+    return impl_->path;
+}
 
 }  // namespace hunt

@@ -29,7 +29,9 @@ WalCheckpointer::WalCheckpointer(const std::string& path) {
     thread_ = std::thread([this] { run(); });
 }
 
-WalCheckpointer::~WalCheckpointer() { stop(); }
+WalCheckpointer::~WalCheckpointer() {
+    stop();
+}
 
 void WalCheckpointer::noteWrite() {
     if (pending_.fetch_add(1, std::memory_order_relaxed) + 1 == kBatch) {

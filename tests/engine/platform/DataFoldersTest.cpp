@@ -1,11 +1,11 @@
-#include "engine/platform/DataFolders.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include "engine/platform/DataFolders.h"
 
 using hunt::DataFolders;
 namespace fs = std::filesystem;
@@ -19,22 +19,26 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "hunt-folders-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = fs::canonical(pattern);  // links in the temporary path would hide the one tested
-        for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "PATH"}) {
             const char* value = getenv(name);
             saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
         }
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         std::error_code ec;
         fs::remove_all(root, ec);
     }
     static void setOrClear(const char* name, const std::string& value) {
-        if (value.empty()) unsetenv(name);
-        else setenv(name, value.c_str(), 1);
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
     }
 
     fs::path root;
@@ -73,15 +77,23 @@ TEST_F(DataFoldersTest, PackagedFolderPrefersBuildTreeThenInstalledThenFallback)
     }
 }
 
-TEST_F(DataFoldersTest, PackagedFolderIsFoundBesideTheRealProgramBehindALink) {
+TEST_F(DataFoldersTest, PackagedFolderIsFoundBesideTheRealProgramBehindALinkOrOnPath) {
     fs::create_directories(root / "opt/hunt/bin");
     fs::create_directories(root / "opt/hunt/share/hunt/assets");
     std::ofstream(root / "opt/hunt/bin/hunt") << "";
     fs::create_directories(root / "usr/bin");
     fs::create_symlink(root / "opt/hunt/bin/hunt", root / "usr/bin/hunt");
 
-    DataFolders folders = DataFolders::resolve((root / "data").string(), (root / "usr/bin/hunt").string());
-    EXPECT_EQ(folders.packaged, (root / "opt/hunt/share/hunt/assets").string());
+    const std::string installed = (root / "opt/hunt/share/hunt/assets").string();
+    EXPECT_EQ(
+        DataFolders::resolve((root / "data").string(), (root / "usr/bin/hunt").string()).packaged,
+        installed);
+    // Started by bare name through PATH, as a shell does.
+    setenv(
+        "PATH",
+        ("relative/bin:" + (root / "nothing").string() + ":" + (root / "usr/bin").string()).c_str(),
+        1);
+    EXPECT_EQ(DataFolders::resolve((root / "data").string(), "hunt").packaged, installed);
 }
 
 TEST_F(DataFoldersTest, WritableFolderOrderAndCreation) {
@@ -95,7 +107,8 @@ TEST_F(DataFoldersTest, WritableFolderOrderAndCreation) {
     const Case cases[] = {
         {"option wins", "opt/deep/dir", "/xdg", "/home", "opt/deep/dir"},
         {"XDG_DATA_HOME", "", "/xdg", "/home", "xdg/hunt"},
-        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg", "/home", "home/.local/share/hunt"},
+        {"relative XDG_DATA_HOME is ignored", "", "relative/xdg", "/home",
+         "home/.local/share/hunt"},
         {"HOME", "", "", "/home", "home/.local/share/hunt"},
     };
     auto envValue = [&](const char* v) -> std::string {

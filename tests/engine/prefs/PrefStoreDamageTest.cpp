@@ -13,12 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string fixture(const char* name) { return std::string(HUNT_TEST_FIXTURES) + "/" + name; }
+std::string fixture(const char* name) {
+    return std::string(HUNT_TEST_FIXTURES) + "/" + name;
+}
 
 // A store worth several pages, closed cleanly.
 void writeStore(const std::string& path) {
     auto store = PrefStore::open(path);
-    for (int i = 0; i < 200; ++i) store->setString("key" + std::to_string(i), std::string(300, 'x'));
+    for (int i = 0; i < 200; ++i)
+        store->setString("key" + std::to_string(i), std::string(300, 'x'));
 }
 
 struct DamageCase {

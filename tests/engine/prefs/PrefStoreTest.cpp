@@ -1,5 +1,3 @@
-#include "engine/prefs/PrefStore.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 
 #include "TestFolder.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefStore.h"
 
 using hunt::PrefStore;
 

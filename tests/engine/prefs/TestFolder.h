@@ -10,7 +10,8 @@
 class TestFolder {
 public:
     TestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hunt-prefs-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "hunt-prefs-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TestFolder() {
