@@ -442,6 +442,7 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
         glActiveTexture(GL_TEXTURE0);
     }
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
