@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int countLines(const std::vector<std::string>& lines, const std::string& part) {
+int countLines(const std::vector<std::string>& lines, const std::string& text) {
     int n = 0;
-    for (const auto& line : lines) n += line.find(part) != std::string::npos;
+    for (const auto& line : lines) n += line.find(text) != std::string::npos;
     return n;
 }
 
