@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "engine/data/FieldType.h"
+#include "engine/math/Vector2.h"
+
+namespace hunt {
+
+// Began on the frame a finger lands; Moved or Stationary while it stays; Ended or Canceled on the
+// frame it leaves, after which it is gone.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// "began", "moved", "stationary", "ended", "canceled" (or "cancelled"), in any case.
+std::optional<TouchPhase> parseTouchPhase(std::string_view name);
+std::string_view touchPhaseName(TouchPhase phase);
+
+// One finger on the screen. Positions are in screen pixels from the bottom-left corner.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;
+    Vector2 deltaPosition;  // movement since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+}  // namespace hunt
+
+HUNT_ENUM_NAMES(hunt::TouchPhase, "Began", "Moved", "Stationary", "Ended", "Canceled");
