@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace hunt {
@@ -58,6 +59,12 @@ void Transform::detachChildInternal(Transform* child) {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->isChildOf(this)) return;  // would make a cycle
+    // Moving into or out of an inactive hierarchy disables or enables the object's components.
+    GameObject* obj = gameObject();
+    Engine* engine = Engine::currentOrNull();
+    const bool wasActive = obj->activeInHierarchy();
+    const bool willBeActive = obj->activeSelf() && (!parent || parent->gameObject()->activeInHierarchy());
+    if (engine && wasActive && !willBeActive) engine->objectDeactivating(obj);
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -72,6 +79,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     touch();
+    if (engine && !wasActive && willBeActive) engine->objectActivated(obj);
 }
 
 Vector3 Transform::position() const {
