@@ -88,7 +88,8 @@ public:
         bool started = false;
         bool enabledCalled = false;  // onEnable ran and onDisable has not
         bool destroying = false;
-        int behaviourSlot = -1;      // index in the engine's list of running behaviours
+        int slot[3] = {-1, -1, -1};  // indexes in the engine's fixedUpdate, update, lateUpdate lists
+        bool running = false;        // started, enabled and in the lists
         bool pendingStart = false;
     };
     State& engineState() { return state_; }

@@ -17,7 +17,7 @@ Engine::Engine()
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", true)) {
     assert(!g_current && "one engine at a time");
     g_current = this;
-    behaviours_.reserve(1024);
+    for (auto& list : behaviours_) list.reserve(1024);
     pendingStart_.reserve(256);
     startScratch_.reserve(256);
     destroys_.reserve(128);
@@ -79,8 +79,7 @@ void Engine::frame(float realDeltaTime) {
         }
         flushStarts();
         t.inFixedStep = true;
-        for (size_t i = 0; i < behaviours_.size(); ++i)
-            if (Component* c = behaviours_[i]) c->fixedUpdate();
+        dispatch<&Component::fixedUpdate>(FixedHook);
         for (auto& s : systems_) s->physicsStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
         fixedAccumulator_ -= t.fixedDeltaTime;
@@ -89,16 +88,14 @@ void Engine::frame(float realDeltaTime) {
 
     t.time += t.deltaTime;
     flushStarts();
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) c->update();
+    dispatch<&Component::update>(UpdateHook);
 
     invoker_.tick(t.time, t.frameCount);
     routines_.tick({t.time, t.realtimeSinceStartup, t.frameCount});
 
     for (auto& s : systems_) s->animate(*this, t.deltaTime);
 
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-        if (Component* c = behaviours_[i]) c->lateUpdate();
+    dispatch<&Component::lateUpdate>(LateHook);
 
     for (auto& s : systems_) s->draw(*this);
 
@@ -112,9 +109,11 @@ void Engine::frame(float realDeltaTime) {
 void Engine::flushStarts() {
     while (!pendingStart_.empty()) {
         startScratch_.swap(pendingStart_);
-        for (Component* c : startScratch_) {
+        for (ObjectRef& ref : startScratch_) {
+            auto* c = static_cast<Component*>(ref.get());
             if (!c) continue;
             Component::State& st = c->engineState();
+            if (!st.pendingStart) continue;  // taken off the list since
             st.pendingStart = false;
             if (st.started || !st.enabledCalled || st.destroying) continue;
             st.started = true;
@@ -126,51 +125,70 @@ void Engine::flushStarts() {
     }
 }
 
+template <void (Component::*Fn)()>
+void Engine::dispatch(Hook hook) {
+    // The list may grow while it runs (a component enabled again); new entries run this frame.
+    std::vector<Component*>& list = behaviours_[hook];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list[i]) (c->*Fn)();
+}
+
 void Engine::addBehaviour(Component* c) {
     Component::State& st = c->engineState();
-    if (st.behaviourSlot >= 0) return;
+    if (st.running) return;
     if (!st.started) {
         if (!st.pendingStart) {
             st.pendingStart = true;
-            pendingStart_.push_back(c);
+            pendingStart_.emplace_back(c);
         }
         return;
     }
-    st.behaviourSlot = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(c);
+    st.running = true;
+    const TypeInfo* type = c->typeInfo();
+    const bool wants[3] = {type->hasFixedUpdate, type->hasUpdate, type->hasLateUpdate};
+    for (int h = 0; h < 3; ++h) {
+        if (!wants[h]) continue;
+        st.slot[h] = static_cast<int>(behaviours_[h].size());
+        behaviours_[h].push_back(c);
+    }
 }
 
 void Engine::removeBehaviour(Component* c) {
     Component::State& st = c->engineState();
-    if (st.behaviourSlot >= 0) {
-        behaviours_[st.behaviourSlot] = nullptr;
-        st.behaviourSlot = -1;
+    if (st.running) {
+        for (int h = 0; h < 3; ++h) {
+            if (st.slot[h] >= 0) behaviours_[h][st.slot[h]] = nullptr;
+            st.slot[h] = -1;
+        }
+        st.running = false;
         behavioursDirty_ = true;
     }
-    if (st.pendingStart) {
-        for (Component*& p : pendingStart_)
-            if (p == c) p = nullptr;
-        for (Component*& p : startScratch_)
-            if (p == c) p = nullptr;
-        st.pendingStart = false;
-    }
+    st.pendingStart = false;
 }
 
 void Engine::compactBehaviours() {
     if (!behavioursDirty_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < behaviours_.size(); ++r) {
-        if (Component* c = behaviours_[r]) {
-            c->engineState().behaviourSlot = static_cast<int>(w);
-            behaviours_[w++] = c;
+    for (int h = 0; h < 3; ++h) {
+        std::vector<Component*>& list = behaviours_[h];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->engineState().slot[h] = static_cast<int>(w);
+                list[w++] = c;
+            }
         }
+        list.resize(w);
     }
-    behaviours_.resize(w);
     behavioursDirty_ = false;
 }
 
 size_t Engine::behaviourCount() const {
-    return std::count_if(behaviours_.begin(), behaviours_.end(), [](Component* c) { return c; });
+    size_t n = 0;
+    for (Scene* s : runningScenes())
+        for (const auto& o : s->objects())
+            for (const auto& c : o->components())
+                if (c->engineState().running) ++n;
+    return n;
 }
 
 // ---------------------------------------------------------------- lifecycle

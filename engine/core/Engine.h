@@ -96,10 +96,13 @@ public:
     size_t behaviourCount() const;
 
 private:
+    enum Hook { FixedHook, UpdateHook, LateHook };
     void flushStarts();
     void addBehaviour(Component* c);
     void removeBehaviour(Component* c);
     void compactBehaviours();
+    template <void (Component::*Fn)()>
+    void dispatch(Hook hook);
     void processDestroys(bool all);
     void destroyNow(Object* target);
     void collectActive(GameObject* root, std::vector<GameObject*>& out) const;
@@ -114,9 +117,10 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
-    std::vector<Component*> behaviours_;
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> startScratch_;
+    std::vector<Component*> behaviours_[3];
+    // Refs: a component may be destroyed while it waits for its first-frame call.
+    std::vector<ObjectRef> pendingStart_;
+    std::vector<ObjectRef> startScratch_;
     bool behavioursDirty_ = false;
     double fixedAccumulator_ = 0;
 

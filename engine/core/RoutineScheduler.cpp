@@ -69,9 +69,14 @@ void RoutineScheduler::tick(const Clock& clock) {
 
 void RoutineScheduler::compact() {
     if (executing_ > 0) return;
-    auto dead = std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.dead; });
-    for (auto it = dead; it != slots_.end(); ++it) it->handle.destroy();
-    slots_.erase(dead, slots_.end());
+    size_t w = 0;
+    for (size_t r = 0; r < slots_.size(); ++r) {
+        if (slots_[r].dead)
+            slots_[r].handle.destroy();
+        else
+            slots_[w++] = slots_[r];
+    }
+    slots_.resize(w);
 }
 
 RoutineScheduler::Slot* RoutineScheduler::find(RoutineId id) {

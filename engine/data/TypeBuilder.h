@@ -142,6 +142,10 @@ TypeInfo makeTypeInfo(const char* name) {
     if constexpr (std::is_base_of_v<Component, T>) {
         info.component = true;
         info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        // A hook that no class between Component and T overrides keeps Component's member type.
+        info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+        info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.create = [] { return std::unique_ptr<Component>(new T()); };
     }

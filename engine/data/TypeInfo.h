@@ -39,6 +39,8 @@ public:
     bool component = false;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types and records
     std::function<bool(const Component*)> isInstance;    // components: dynamic type test
+    // Which per-frame hooks the class overrides; the engine only calls those.
+    bool hasFixedUpdate = true, hasUpdate = true, hasLateUpdate = true;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
