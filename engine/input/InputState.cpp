@@ -61,7 +61,7 @@ void InputState::apply(const InputEvent& e) {
                 if (mouseAsTouch)
                     touches_.apply(0, mousePosition_, TouchPhase::Moved, true, pointer_);
                 else
-                    pointer_.push_back({PointerEvent::Kind::Move, PointerEvent::kMouse, mousePosition_});
+                    pointer_.push_back({PointerAction::Kind::Move, PointerAction::kMouse, mousePosition_});
             }
             break;
         case InputEvent::Type::Wheel: wheel_ += e.value; break;
@@ -69,8 +69,8 @@ void InputState::apply(const InputEvent& e) {
             touches_.apply(e.code, e.position, e.phase, false, pointer_);
             break;
         case InputEvent::Type::Pointer:
-            pointer_.push_back({e.down ? PointerEvent::Kind::Press : PointerEvent::Kind::Release,
-                                PointerEvent::kScripted, e.position});
+            pointer_.push_back({e.down ? PointerAction::Kind::Press : PointerAction::Kind::Release,
+                                PointerAction::kScripted, e.position});
             break;
         case InputEvent::Type::Focus:
             if (!e.down && focused_) releaseAll();
@@ -94,8 +94,8 @@ void InputState::mouseButtonChanged(bool down) {
         touches_.apply(0, mousePosition_, down ? TouchPhase::Began : TouchPhase::Ended, true, pointer_);
         return;
     }
-    pointer_.push_back({down ? PointerEvent::Kind::Press : PointerEvent::Kind::Release,
-                        PointerEvent::kMouse, mousePosition_});
+    pointer_.push_back({down ? PointerAction::Kind::Press : PointerAction::Kind::Release,
+                        PointerAction::kMouse, mousePosition_});
 }
 
 void InputState::updateButtons() {
@@ -141,7 +141,7 @@ void InputState::endFrame(float dt) {
 void InputState::releaseAll() {
     // Whatever the pointer was pressing is canceled, not clicked.
     if (key(mouse0_) && !mouseAsTouch)
-        pointer_.push_back({PointerEvent::Kind::Cancel, PointerEvent::kMouse, mousePosition_});
+        pointer_.push_back({PointerAction::Kind::Cancel, PointerAction::kMouse, mousePosition_});
     touches_.cancelAll(pointer_);
     releasing_ = true;
     for (int k = 0; k < KeyNames::count(); ++k) setKey(k, false);

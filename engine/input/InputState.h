@@ -30,11 +30,11 @@ public:
     bool mouseAsTouch = false;
 
     void beginFrame();
-    // Pointer events the event causes are added to pointerEvents().
+    // Pointer events the event causes are added to pointerActions().
     void apply(const InputEvent& event);
     void endFrame(float realDeltaTime);
     // Pointer events of this frame so far, in order.
-    const std::vector<PointerEvent>& pointerEvents() const { return pointer_; }
+    const std::vector<PointerAction>& pointerActions() const { return pointer_; }
 
     // Axes: smoothed (getAxis) and the keys' or devices' value as it is (getAxisRaw).
     float getAxis(std::string_view name) const;
@@ -120,7 +120,7 @@ private:
     Vector2 mouseDelta_;
     float wheel_ = 0;
     TouchList touches_;
-    std::vector<PointerEvent> pointer_;
+    std::vector<PointerAction> pointer_;
 
     bool cursorVisible_ = true;
     bool cursorLockWanted_ = false;

@@ -46,10 +46,10 @@ void InputSystem::update(float realDeltaTime) {
 
     // A listener may add or remove listeners while it is told: tell the ones of this moment.
     listenerScratch_.assign(listeners_.begin(), listeners_.end());
-    for (const PointerEvent& p : state_.pointerEvents())
+    for (const PointerAction& p : state_.pointerActions())
         for (PointerListener* l : listenerScratch_)
             if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
-                l->onPointerEvent(p);
+                l->onPointerAction(p);
 }
 
 }  // namespace hunt

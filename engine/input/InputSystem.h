@@ -13,7 +13,7 @@ namespace hunt {
 // Runs in the input phase of every frame: starts the frame's input state, gathers the events of
 // every source (the built-in scripted source first, then the others in the order they were
 // added), applies them, computes the axes in real time (slow motion does not slow the keys), and
-// hands the frame's pointer events to the listeners.
+// hands the frame's pointer actions to the listeners.
 class InputSystem : public EngineSystem {
 public:
     InputSystem();

@@ -9,14 +9,14 @@ namespace hunt {
 namespace {
 bool isEnd(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
-PointerEvent pointerEvent(PointerEvent::Kind kind, const Touch& t) {
+PointerAction pointerEvent(PointerAction::Kind kind, const Touch& t) {
     return {kind, t.fingerId, t.position};
 }
 }  // namespace
 
 TouchList::TouchList() { entries_.reserve(kMaxTouches); }
 
-void TouchList::beginFrame(std::vector<PointerEvent>& pointerOut) {
+void TouchList::beginFrame(std::vector<PointerAction>& pointerOut) {
     std::erase_if(entries_, [](const Entry& e) { return isEnd(e.touch.phase); });
     for (Entry& e : entries_) {
         e.touch.phase = TouchPhase::Stationary;
@@ -29,12 +29,12 @@ void TouchList::beginFrame(std::vector<PointerEvent>& pointerOut) {
 }
 
 void TouchList::finish(Entry& e, Vector2 position, TouchPhase phase,
-                       std::vector<PointerEvent>& pointerOut) {
+                       std::vector<PointerAction>& pointerOut) {
     e.touch.deltaPosition += position - e.touch.position;
     e.touch.position = position;
     e.touch.phase = phase;
     pointerOut.push_back(pointerEvent(
-        phase == TouchPhase::Ended ? PointerEvent::Kind::Release : PointerEvent::Kind::Cancel,
+        phase == TouchPhase::Ended ? PointerAction::Kind::Release : PointerAction::Kind::Cancel,
         e.touch));
 }
 
@@ -51,7 +51,7 @@ const Touch* TouchList::find(int fingerId) const {
 }
 
 void TouchList::apply(int fingerId, Vector2 position, TouchPhase phase, bool simulated,
-                      std::vector<PointerEvent>& pointerOut) {
+                      std::vector<PointerAction>& pointerOut) {
     Entry* e = findEntry(fingerId);
     // A finger that left on this frame and lands again: the new touch replaces the old one.
     if (e && isEnd(e->touch.phase) && !isEnd(phase)) {
@@ -59,7 +59,7 @@ void TouchList::apply(int fingerId, Vector2 position, TouchPhase phase, bool sim
         e->touch.fingerId = fingerId;
         e->touch.position = position;
         e->simulated = simulated;
-        pointerOut.push_back(pointerEvent(PointerEvent::Kind::Press, e->touch));
+        pointerOut.push_back(pointerEvent(PointerAction::Kind::Press, e->touch));
         return;
     }
     if (!e) {
@@ -74,7 +74,7 @@ void TouchList::apply(int fingerId, Vector2 position, TouchPhase phase, bool sim
         fresh.touch.position = position;
         fresh.simulated = simulated;
         entries_.push_back(fresh);
-        pointerOut.push_back(pointerEvent(PointerEvent::Kind::Press, entries_.back().touch));
+        pointerOut.push_back(pointerEvent(PointerAction::Kind::Press, entries_.back().touch));
         return;
     }
     if (e->endPending || isEnd(e->touch.phase)) return;  // already leaving
@@ -95,10 +95,10 @@ void TouchList::apply(int fingerId, Vector2 position, TouchPhase phase, bool sim
         e->touch.phase = TouchPhase::Moved;
     }
     e->touch.position = position;
-    pointerOut.push_back(pointerEvent(PointerEvent::Kind::Move, e->touch));
+    pointerOut.push_back(pointerEvent(PointerAction::Kind::Move, e->touch));
 }
 
-void TouchList::cancelAll(std::vector<PointerEvent>& pointerOut) {
+void TouchList::cancelAll(std::vector<PointerAction>& pointerOut) {
     for (Entry& e : entries_) {
         if (isEnd(e.touch.phase)) continue;
         Vector2 at = e.endPending ? e.endPosition : e.touch.position;

@@ -16,14 +16,14 @@ public:
 
     // Start of a frame: touches that ended are dropped, the rest become Stationary with no
     // movement, and ends held back from the previous frame take effect.
-    void beginFrame(std::vector<PointerEvent>& pointerOut);
+    void beginFrame(std::vector<PointerAction>& pointerOut);
     // A finger reported at a position in a phase. A finger not yet down begins, whatever phase is
     // reported; Stationary at a new position counts as Moved. `simulated`: a touch made from the
     // mouse, which must not move the mouse in turn.
     void apply(int fingerId, Vector2 position, TouchPhase phase, bool simulated,
-               std::vector<PointerEvent>& pointerOut);
+               std::vector<PointerAction>& pointerOut);
     // Every finger is canceled on this frame (the window lost the focus).
-    void cancelAll(std::vector<PointerEvent>& pointerOut);
+    void cancelAll(std::vector<PointerAction>& pointerOut);
 
     int count() const { return static_cast<int>(entries_.size()); }
     const Touch& at(int i) const { return entries_[static_cast<size_t>(i)].touch; }
@@ -40,7 +40,7 @@ private:
     };
     Entry* findEntry(int fingerId);
     static void finish(Entry& e, Vector2 position, TouchPhase phase,
-                       std::vector<PointerEvent>& pointerOut);
+                       std::vector<PointerAction>& pointerOut);
 
     std::vector<Entry> entries_;
 };

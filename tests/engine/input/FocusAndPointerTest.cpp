@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
 
-using hunt::PointerEvent;
+using hunt::PointerAction;
 using hunt::TouchPhase;
 using hunt::Vector2;
 
@@ -16,7 +16,7 @@ namespace {
 // Writes every pointer event as "kind id x,y".
 struct Recorder : hunt::PointerListener {
     std::vector<std::string> seen;
-    void onPointerEvent(const PointerEvent& e) override {
+    void onPointerAction(const PointerAction& e) override {
         static const char* kinds[] = {"press", "move", "release", "cancel"};
         seen.push_back(std::string(kinds[static_cast<int>(e.kind)]) + " " +
                        std::to_string(e.pointerId) + " " + std::to_string(int(e.position.x)) +
@@ -81,7 +81,7 @@ TEST_F(InputTest, LosingFocusReleasesEverythingHeld) {
 
 // What the interface sees: the left mouse button (press, drag, release), fingers, and bare
 // scripted presses, in the order they happened, and nothing while no button is down.
-TEST_F(InputTest, PointerEventsReachListenersInOrder) {
+TEST_F(InputTest, PointerActionsReachListenersInOrder) {
     Recorder rec;
     input->addPointerListener(&rec);
     script().moveMouseTo({10, 10});  // no button down: no pointer event
@@ -141,7 +141,7 @@ TEST_F(InputTest, ListenerRemovingItselfMidFrame) {
         hunt::InputSystem* system = nullptr;
         PointerListener* other = nullptr;
         int calls = 0;
-        void onPointerEvent(const PointerEvent&) override {
+        void onPointerAction(const PointerAction&) override {
             ++calls;
             system->removePointerListener(this);
             system->removePointerListener(other);

@@ -6,7 +6,7 @@
 #include "InputTestFixture.h"
 #include "engine/input/Input.h"
 
-using hunt::PointerEvent;
+using hunt::PointerAction;
 using hunt::Touch;
 using hunt::TouchPhase;
 using hunt::Vector2;
