@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hunt {
+
+// Makes Animation and Animator known to scene files.
+void registerAnimTypes();
+
+}  // namespace hunt

@@ -1,0 +1,118 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace hunt {
+namespace {
+
+// Index of the segment [i, i+1] holding `time`, and the fraction along it. -1 before the
+// first key, keyCount-1 after the last.
+struct Segment {
+    size_t index;
+    float fraction;
+};
+
+Segment locate(const std::vector<float>& times, float time) {
+    if (times.size() < 2 || time <= times.front()) return {0, 0};
+    if (time >= times.back()) return {times.size() - 1, 0};
+    auto it = std::upper_bound(times.begin(), times.end(), time);
+    size_t i = static_cast<size_t>(it - times.begin()) - 1;
+    float span = times[i + 1] - times[i];
+    return {i, span > 0 ? (time - times[i]) / span : 1.f};
+}
+
+}  // namespace
+
+Vector3 ClipCurve::sampleVector(float time) const {
+    if (vectors.empty()) return {};
+    Segment s = locate(times, time);
+    if (s.fraction <= 0 || s.index + 1 >= vectors.size()) return vectors[s.index];
+    return Vector3::lerpUnclamped(vectors[s.index], vectors[s.index + 1], s.fraction);
+}
+
+Quaternion ClipCurve::sampleRotation(float time) const {
+    if (rotations.empty()) return Quaternion::identity();
+    Segment s = locate(times, time);
+    if (s.fraction <= 0 || s.index + 1 >= rotations.size()) return rotations[s.index];
+    return Quaternion::slerp(rotations[s.index], rotations[s.index + 1], s.fraction);
+}
+
+AnimationClip::AnimationClip(std::string name, WrapMode wrap) : wrapMode(wrap) {
+    setName(std::move(name));
+}
+
+float AnimationClip::length() const {
+    if (length_ >= 0) return length_;
+    float end = 0;
+    for (const ClipCurve& c : curves_)
+        if (!c.times.empty()) end = std::max(end, c.times.back());
+    return end;
+}
+
+void AnimationClip::setLength(float seconds) {
+    length_ = std::isfinite(seconds) && seconds >= 0 ? seconds : -1;
+}
+
+ClipCurve& AnimationClip::addCurve(std::string path, CurveProperty property) {
+    ++version_;
+    ClipCurve& c = curves_.emplace_back();
+    c.path = std::move(path);
+    c.property = property;
+    return c;
+}
+
+ClipCurve& AnimationClip::curveFor(std::string_view path, CurveProperty property) {
+    for (ClipCurve& c : curves_)
+        if (c.path == path && c.property == property) return c;
+    return addCurve(std::string(path), property);
+}
+
+bool AnimationClip::addKey(ClipCurve& c, float time) {
+    if (!std::isfinite(time) || time < 0) return false;
+    if (!c.times.empty() && time < c.times.back()) return false;
+    c.times.push_back(time);
+    ++version_;
+    return true;
+}
+
+bool AnimationClip::addPositionKey(std::string_view path, float time, Vector3 position) {
+    ClipCurve& c = curveFor(path, CurveProperty::Position);
+    if (!addKey(c, time)) return false;
+    c.vectors.push_back(position);
+    return true;
+}
+
+bool AnimationClip::addScaleKey(std::string_view path, float time, Vector3 scale) {
+    ClipCurve& c = curveFor(path, CurveProperty::Scale);
+    if (!addKey(c, time)) return false;
+    c.vectors.push_back(scale);
+    return true;
+}
+
+bool AnimationClip::addRotationKey(std::string_view path, float time, Quaternion rotation) {
+    ClipCurve& c = curveFor(path, CurveProperty::Rotation);
+    if (!addKey(c, time)) return false;
+    c.rotations.push_back(rotation.normalized());
+    return true;
+}
+
+bool AnimationClip::addEulerKey(std::string_view path, float time, Vector3 eulerDegrees) {
+    return addRotationKey(path, time, Quaternion::euler(eulerDegrees));
+}
+
+float AnimationClip::wrapTime(float time, WrapMode mode) const {
+    float len = length();
+    if (len <= 0) return 0;
+    switch (mode) {
+        case WrapMode::Loop: return Mathf::repeat(time, len);
+        case WrapMode::PingPong: return Mathf::pingPong(time, len);
+        case WrapMode::Once:
+        case WrapMode::ClampForever: return Mathf::clamp(time, 0.f, len);
+    }
+    return 0;
+}
+
+}  // namespace hunt

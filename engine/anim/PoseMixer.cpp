@@ -1,0 +1,111 @@
+#include "engine/anim/PoseMixer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace hunt {
+
+void PoseMixer::setRoot(Transform* root) {
+    if (root_ == root) return;
+    root_ = root;
+    rebind();
+}
+
+void PoseMixer::rebind() {
+    targets_.clear();
+    bindings_.clear();
+    touched_.clear();
+}
+
+int PoseMixer::targetFor(Transform* t, CurveProperty p) {
+    for (size_t i = 0; i < targets_.size(); ++i)
+        if (targets_[i].property == p && targets_[i].transform == t) return static_cast<int>(i);
+    Target target;
+    target.transform = t;
+    target.property = p;
+    target.restVector = p == CurveProperty::Scale ? t->localScale() : t->localPosition();
+    target.restRotation = t->localRotation();
+    targets_.push_back(target);
+    return static_cast<int>(targets_.size()) - 1;
+}
+
+const PoseMixer::Binding& PoseMixer::bind(const AnimationClip& clip) {
+    for (Binding& b : bindings_)
+        if (b.clip == &clip && b.version == clip.version()) return b;
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        if (bindings_[i].clip == &clip) {
+            bindings_.erase(bindings_.begin() + static_cast<long>(i));
+            break;
+        }
+    Binding b{&clip, clip.version(), {}};
+    Transform* root = root_.get();
+    for (const ClipCurve& c : clip.curves()) {
+        Transform* t = root ? root->find(c.path) : nullptr;
+        if (!t && root)
+            Log::warning("clip '" + clip.name() + "' animates '" + c.path + "', which '" +
+                         root->gameObject()->name() + "' does not have");
+        b.targets.push_back(t ? targetFor(t, c.property) : -1);
+    }
+    bindings_.push_back(std::move(b));
+    return bindings_.back();
+}
+
+void PoseMixer::begin() {
+    for (int i : touched_) {
+        targets_[i].weight = 0;
+        targets_[i].vector = {};
+        targets_[i].rotation = {0, 0, 0, 0};
+    }
+    touched_.clear();
+}
+
+void PoseMixer::add(const AnimationClip& clip, float clipTime, float weight) {
+    if (!(weight > 0) || !root_) return;
+    const Binding& b = bind(clip);
+    const std::vector<ClipCurve>& curves = clip.curves();
+    for (size_t i = 0; i < curves.size(); ++i) {
+        int ti = b.targets[i];
+        if (ti < 0 || curves[i].keyCount() == 0) continue;
+        Target& t = targets_[ti];
+        if (t.weight == 0) touched_.push_back(ti);
+        if (t.property == CurveProperty::Rotation) {
+            Quaternion q = curves[i].sampleRotation(clipTime);
+            // Keep every sample on the same side as the first, so the sum takes the short way.
+            Quaternion ref = t.weight > 0 ? t.rotation : t.restRotation;
+            if (Quaternion::dot(ref, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
+            t.rotation = {t.rotation.x + q.x * weight, t.rotation.y + q.y * weight,
+                          t.rotation.z + q.z * weight, t.rotation.w + q.w * weight};
+        } else {
+            t.vector += curves[i].sampleVector(clipTime) * weight;
+        }
+        t.weight += weight;
+    }
+}
+
+void PoseMixer::apply() {
+    for (int i : touched_) {
+        Target& t = targets_[i];
+        Transform* tr = t.transform.get();
+        if (!tr || t.weight <= 0) continue;
+        if (t.property == CurveProperty::Rotation) {
+            Quaternion q = t.rotation;
+            if (t.weight < 1) {
+                Quaternion r = t.restRotation;
+                if (Quaternion::dot(r, q) < 0) r = {-r.x, -r.y, -r.z, -r.w};
+                float rest = 1 - t.weight;
+                q = {q.x + r.x * rest, q.y + r.y * rest, q.z + r.z * rest, q.w + r.w * rest};
+            }
+            tr->setLocalRotation(q.normalized());
+            continue;
+        }
+        Vector3 v = t.weight < 1 ? t.vector + t.restVector * (1 - t.weight)
+                                 : (t.weight == 1 ? t.vector : t.vector / t.weight);
+        if (t.property == CurveProperty::Position)
+            tr->setLocalPosition(v);
+        else
+            tr->setLocalScale(v);
+    }
+}
+
+}  // namespace hunt

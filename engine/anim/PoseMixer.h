@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace hunt {
+
+class Transform;
+
+// Blends samples of several clips into the local poses of the transforms below one root.
+// Per animated property: weights that add up to 1 or more are normalised; when they add up to
+// less, the rest of the weight goes to the pose the transform had when it was first bound.
+// Properties that no sampled clip drives are left alone.
+class PoseMixer {
+public:
+    void setRoot(Transform* root);
+    // Forgets every binding (after the hierarchy changed); rest poses are taken afresh.
+    void rebind();
+
+    void begin();
+    void add(const AnimationClip& clip, float clipTime, float weight);
+    void apply();
+
+    // Transform properties bound so far.
+    size_t boundTargetCount() const { return targets_.size(); }
+
+private:
+    struct Target {
+        Ref<Transform> transform;
+        CurveProperty property;
+        Vector3 restVector;
+        Quaternion restRotation;
+        float weight = 0;
+        Vector3 vector;
+        Quaternion rotation{0, 0, 0, 0};
+    };
+    struct Binding {
+        const AnimationClip* clip;
+        unsigned version;
+        std::vector<int> targets;  // per curve; -1 when its path matches nothing
+    };
+    const Binding& bind(const AnimationClip& clip);
+    int targetFor(Transform* t, CurveProperty p);
+
+    Ref<Transform> root_;
+    std::vector<Target> targets_;
+    std::vector<Binding> bindings_;
+    std::vector<int> touched_;
+};
+
+}  // namespace hunt
