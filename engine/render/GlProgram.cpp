@@ -92,6 +92,10 @@ int GlProgram::uniform(const char* name) const {
 
 namespace GlShaders {
 
+// Lighting and fog are worked out per vertex: in software GL the fragment stage is the cost
+// that grows with the screen, the vertex stage only with the scene. The body is built in three
+// variants: plain (one colour varying, fog baked in), TEXTURED (uvs and a fog factor) and
+// REFLECTIVE (also position and normal for the per-fragment cube-map term of glass).
 const char* const kWorldVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -100,32 +104,7 @@ in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* const kWorldFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
 uniform vec4 uColor;
-uniform int uTextureMode;      // 0 none, 1 texture, 2 soft round spot
-uniform sampler2D uTexture;
-uniform vec2 uTextureScale;
-uniform int uUseCube;
-uniform samplerCube uCube;
-uniform float uReflection;
 uniform int uLit;
 uniform vec3 uLightDir;        // towards the light
 uniform vec3 uLightColor;
@@ -134,36 +113,85 @@ uniform vec3 uCameraPos;
 uniform int uFogMode;          // 0 off, 1 linear, 2 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;       // density, start, end
+uniform int uTwoSided;
+out vec4 vColor;
+#if defined(TEXTURED) || defined(REFLECTIVE)
+out vec2 vUv;
+out float vFog;                // 1 keeps the surface colour, 0 is all fog
+#endif
+#ifdef REFLECTIVE
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 c = uColor * aColor;
+    if (uLit == 1) {
+        float d = dot(n, uLightDir);
+        if (uTwoSided == 1) d = abs(d);
+        c.rgb *= uAmbient + uLightColor * max(d, 0.0);
+    }
+    float dist = length(world.xyz - uCameraPos);
+    float fog = 1.0;
+    if (uFogMode == 1) {
+        fog = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    } else if (uFogMode == 2) {
+        float e = uFogParams.x * dist;
+        fog = exp(-e * e);
+    }
+#if defined(TEXTURED) || defined(REFLECTIVE)
+    vUv = aUv;
+    vFog = fog;
+    vColor = c;
+#else
+    vColor = vec4(mix(uFogColor, c.rgb, fog), c.a);
+#endif
+#ifdef REFLECTIVE
+    vWorld = world.xyz;
+    vNormal = n;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kWorldFragment = R"(
+in vec4 vColor;
+#if defined(TEXTURED) || defined(REFLECTIVE)
+in vec2 vUv;
+in float vFog;
+uniform int uTextureMode;      // 0 none, 1 texture, 2 soft round spot
+uniform sampler2D uTexture;
+uniform vec2 uTextureScale;
+uniform vec3 uFogColor;
+#endif
+#ifdef REFLECTIVE
+in vec3 vWorld;
+in vec3 vNormal;
+uniform samplerCube uCube;
+uniform float uReflection;
+uniform vec3 uCameraPos;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 c = uColor * vColor;
+    vec4 c = vColor;
+#if defined(TEXTURED) || defined(REFLECTIVE)
     if (uTextureMode == 1) {
         c *= texture(uTexture, vUv * uTextureScale);
     } else if (uTextureMode == 2) {
         float d = length(vUv * 2.0 - 1.0);
         c.a *= clamp(1.0 - d, 0.0, 1.0);
     }
+#endif
+#ifdef REFLECTIVE
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    if (uLit == 1) {
-        float diffuse = max(dot(n, uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uUseCube == 1) {
-        vec3 view = normalize(vWorld - uCameraPos);
-        c.rgb = mix(c.rgb, texture(uCube, reflect(view, n)).rgb, uReflection);
-    }
-    if (uFogMode != 0) {
-        float dist = length(vWorld - uCameraPos);
-        float keep;
-        if (uFogMode == 1) {
-            keep = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-        } else {
-            float e = uFogParams.x * dist;
-            keep = exp(-e * e);
-        }
-        c.rgb = mix(uFogColor, c.rgb, keep);
-    }
+    vec3 view = normalize(vWorld - uCameraPos);
+    c.rgb = mix(c.rgb, texture(uCube, reflect(view, n)).rgb, uReflection);
+#endif
+#if defined(TEXTURED) || defined(REFLECTIVE)
+    c.rgb = mix(uFogColor, c.rgb, vFog);
+#endif
     fragColor = c;
 }
 )";

@@ -127,7 +127,9 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 
 struct GlRenderer::Impl {
     Window* window = nullptr;
-    GlProgram world, sky, flat, ui;
+    GlProgram worlds[3];  // plain, textured, reflective
+    GlProgram sky, flat, ui;
+    int currentWorld = -1;
     GLuint emptyVao = 0;
     StreamBuffer worldStream, uiStream;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -152,6 +154,13 @@ struct GlRenderer::Impl {
     void drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect);
     void setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
     void drawItem(const DrawItem& item, GpuMesh& gpu);
+    GlProgram& useWorld(int variant) {
+        if (variant != currentWorld) {
+            worlds[variant].use();
+            currentWorld = variant;
+        }
+        return worlds[variant];
+    }
     void drawBillboards(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
     void drawInterface(const RenderFrame& frame);
 };
@@ -174,14 +183,20 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::init(std::string* error) {
     const char* prelude = window->shaderPrelude();
-    if (!world.build("world", prelude, GlShaders::kWorldVertex, GlShaders::kWorldFragment, error) ||
-        !sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
+    const char* defines[3] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n"};
+    for (int v = 0; v < 3; ++v) {
+        std::string head = std::string(prelude) + defines[v];
+        if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
+                             GlShaders::kWorldFragment, error))
+            return false;
+        worlds[v].use();
+        setInt(worlds[v].uniform("uTexture"), 0);
+        setInt(worlds[v].uniform("uCube"), 1);
+    }
+    if (!sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
         !flat.build("tint", prelude, GlShaders::kFlatVertex, GlShaders::kFlatFragment, error) ||
         !ui.build("interface", prelude, GlShaders::kUiVertex, GlShaders::kUiFragment, error))
         return false;
-    world.use();
-    setInt(world.uniform("uTexture"), 0);
-    setInt(world.uniform("uCube"), 1);
     sky.use();
     setInt(sky.uniform("uCube"), 1);
     ui.use();
@@ -373,6 +388,7 @@ void GlRenderer::Impl::evictDead() {
 
 void GlRenderer::Impl::setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam,
                                         const Matrix4& viewProj) {
+    for (GlProgram& world : worlds) {
     world.use();
     setMatrix(world.uniform("uViewProj"), viewProj);
     setVec3(world.uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
@@ -386,16 +402,20 @@ void GlRenderer::Impl::setFrameUniforms(const RenderFrame& frame, const RenderCa
     setInt(world.uniform("uFogMode"), !f.enabled ? 0 : (f.mode == FogMode::Linear ? 1 : 2));
     setVec3(world.uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
     setVec3(world.uniform("uFogParams"), f.density, f.start, f.end);
+    }
+    currentWorld = -1;
 }
 
 void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu) {
     const RenderMaterial& mat = item.material;
+    GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
+    GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
+    GlProgram& world = useWorld(cube ? 2 : (tex ? 1 : 0));
     setMatrix(world.uniform("uModel"), item.model);
     float nm[9];
     normalMatrix(item.model, nm);
     if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, nm);
     setColor(world.uniform("uColor"), mat.color);
-    GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
     setInt(world.uniform("uTextureMode"), tex ? 1 : 0);
     if (tex) {
         glActiveTexture(GL_TEXTURE0);
@@ -403,8 +423,6 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu) {
         if (int loc = world.uniform("uTextureScale"); loc >= 0)
             glUniform2f(loc, mat.textureScale.x, mat.textureScale.y);
     }
-    GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
-    setInt(world.uniform("uUseCube"), cube ? 1 : 0);
     if (cube) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
@@ -412,6 +430,7 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu) {
         glActiveTexture(GL_TEXTURE0);
     }
     setInt(world.uniform("uLit"), mat.unlit ? 0 : 1);
+    setInt(world.uniform("uTwoSided"), mat.doubleSided ? 1 : 0);
     if (mat.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -441,7 +460,8 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
         glActiveTexture(GL_TEXTURE0);
     }
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
@@ -449,7 +469,7 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
     ++stats.drawCalls;
     ++stats.triangles;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCamera& cam,
@@ -470,19 +490,19 @@ void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCame
                  geo.vertices().data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.indices().size() * sizeof(uint32_t)),
                  geo.indices().data(), GL_STREAM_DRAW);
-    world.use();
-    setMatrix(world.uniform("uModel"), Matrix4::identity());
-    float id3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, id3);
-    setColor(world.uniform("uColor"), Color::white());
-    setInt(world.uniform("uLit"), 0);
-    setInt(world.uniform("uUseCube"), 0);
-    if (int loc = world.uniform("uTextureScale"); loc >= 0) glUniform2f(loc, 1, 1);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
+    float id3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (const BillboardBatch& b : geo.batches()) {
         GLuint tex = b.texture ? textureFor(b.texture) : 0;
+        GlProgram& world = useWorld(tex || b.softSpot ? 1 : 0);
+        setMatrix(world.uniform("uModel"), Matrix4::identity());
+        if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, id3);
+        setColor(world.uniform("uColor"), Color::white());
+        setInt(world.uniform("uLit"), 0);
+        setInt(world.uniform("uTwoSided"), 1);
+        if (int loc = world.uniform("uTextureScale"); loc >= 0) glUniform2f(loc, 1, 1);
         setInt(world.uniform("uTextureMode"), tex ? 1 : (b.softSpot ? 2 : 0));
         if (tex) glBindTexture(GL_TEXTURE_2D, tex);
         if (b.additive)
@@ -490,17 +510,15 @@ void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCame
         else
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // Additive glow fades into the fog rather than taking its colour.
-        if (frame.fog.enabled) {
-            Color fc = b.additive ? Color::black() : frame.fog.color;
-            setVec3(world.uniform("uFogColor"), fc.r, fc.g, fc.b);
-        }
+        Color fc = b.additive ? Color::black() : frame.fog.color;
+        setVec3(world.uniform("uFogColor"), fc.r, fc.g, fc.b);
+        glBindVertexArray(worldStream.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
         ++stats.drawCalls;
         stats.triangles += b.indexCount / 3;
-    }
-    if (frame.fog.enabled)
         setVec3(world.uniform("uFogColor"), frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -531,8 +549,6 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case ClearFlags::Nothing: break;
     }
-    if (drawSkyNow) drawSky(frame, cam, aspect);
-
     Matrix4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
     auto planes = frustumPlanes(viewProj);
     setFrameUniforms(frame, cam, viewProj);
@@ -555,16 +571,12 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         if (item.material.transparent)
             transparent.push_back({&item, gpu, (c - cam.position).sqrMagnitude()});
         else
-            opaque.push_back({&item, gpu, 0});
+            opaque.push_back({&item, gpu, (c - cam.position).sqrMagnitude()});
     }
-    // Opaque grouped by state so textures and meshes change as little as possible.
-    std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
-        const RenderMaterial& ma = a.item->material;
-        const RenderMaterial& mb = b.item->material;
-        if (ma.cube.get() != mb.cube.get()) return ma.cube.get() < mb.cube.get();
-        if (ma.texture.get() != mb.texture.get()) return ma.texture.get() < mb.texture.get();
-        return a.gpu < b.gpu;
-    });
+    // Opaque front to back: the depth test then rejects hidden pixels before they are shaded,
+    // which matters more to a software rasteriser than state changes do.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Entry& a, const Entry& b) { return a.key > b.key; });
 
@@ -572,6 +584,11 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     for (const Entry& e : opaque) drawItem(*e.item, *e.gpu);
+    // The sky goes in after opaque geometry, at the far plane, so only uncovered pixels pay.
+    if (drawSkyNow) {
+        drawSky(frame, cam, aspect);
+        currentWorld = -1;
+    }
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -585,6 +602,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     if (cam.tint.enabled) {
         // Multiplies what this camera drew by the tint colour.
         flat.use();
+        currentWorld = -1;
         Color t = cam.tint.color;
         setColor(flat.uniform("uColor"), {t.r, t.g, t.b, 1});
         glDisable(GL_DEPTH_TEST);
@@ -622,6 +640,7 @@ void GlRenderer::Impl::drawInterface(const RenderFrame& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ui.use();
+    currentWorld = -1;
     if (int loc = ui.uniform("uTargetSize"); loc >= 0) glUniform2f(loc, float(targetWidth), float(targetHeight));
     glBindVertexArray(uiStream.vao);
     glBindBuffer(GL_ARRAY_BUFFER, uiStream.vbo);

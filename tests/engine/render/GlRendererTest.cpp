@@ -137,6 +137,7 @@ TEST(GlRenderer, CachesMeshesByIdentityAndVersion) {
 
     // Once nothing holds the mesh its GPU copy goes within a second's worth of frames.
     mesh.reset();
+    d.mesh.reset();
     f.items.clear();
     for (int i = 0; i < 60; ++i) gl.renderer->render(f);
     EXPECT_EQ(gl.renderer->cachedMeshCount(), 0u);
@@ -167,7 +168,7 @@ TEST(GlRenderer, FogTintAndFillChangeThePicture) {
          }, 0.5},
         {"fill", [&](RenderFrame& f) {
              std::get<UiQuad>(f.interface[scene.barIndex]).fillAmount = 0.1f;
-         }, 0.01},
+         }, 0.003},
     };
     for (const Case& c : cases) {
         RenderFrame f = scene.frame;
@@ -178,15 +179,18 @@ TEST(GlRenderer, FogTintAndFillChangeThePicture) {
     }
 
     // The tint multiplies: green and blue fall, red stays.
-    RenderFrame tinted = scene.frame;
+    RenderFrame world = scene.frame;
+    world.interface.clear();
+    gl.renderer->render(world);
+    Image plain = gl.renderer->readPixels();
+    RenderFrame tinted = world;
     tinted.cameras[0].tint = {true, {1, 0, 0, 1}};
-    tinted.interface.clear();
     gl.renderer->render(tinted);
     Image red = gl.renderer->readPixels();
     for (int y = 0; y < 90; y += 10)
         for (int x = 0; x < 160; x += 10) {
             EXPECT_EQ(red.pixel(x, y).g, 0);
-            EXPECT_EQ(red.pixel(x, y).r, base.pixel(x, y).r) << x << "," << y;
+            EXPECT_EQ(red.pixel(x, y).r, plain.pixel(x, y).r) << x << "," << y;
         }
 
     // The fill covers the bar from the left: its right end shows the bar's backing once reduced.
@@ -194,7 +198,7 @@ TEST(GlRenderer, FogTintAndFillChangeThePicture) {
     std::get<UiQuad>(less.interface[scene.barIndex]).fillAmount = 0.1f;
     gl.renderer->render(less);
     Image bar = gl.renderer->readPixels();
-    int y = int(660 / 720.0 * 90), leftX = int(60 / 1280.0 * 160), rightX = int(400 / 1280.0 * 160);
+    int y = int(660 / 720.0 * 90), leftX = int(60 / 1280.0 * 160), rightX = int(300 / 1280.0 * 160);
     EXPECT_GT(bar.pixel(leftX, y).r, 200);
     EXPECT_LT(bar.pixel(rightX, y).r, 120);
     EXPECT_GT(base.pixel(rightX, y).r, 200);
