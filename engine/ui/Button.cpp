@@ -1,0 +1,17 @@
+#include "engine/ui/Button.h"
+
+namespace hunt {
+
+bool Button::click() {
+    if (!isInteractable()) return false;
+    Ref<Button> self(this);
+    for (size_t i = 0; i < onClick.size() && self; ++i) onClick[i].invoke({}, this);
+    if (self) clickListeners.call();
+    return true;
+}
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.inherit<Selectable>().field("onClick", &Button::onClick).op("Press", &Button::Press);
+}
+
+}  // namespace hunt

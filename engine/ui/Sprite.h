@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/data/Asset.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+namespace hunt {
+
+class Texture;  // the drawing back end's image; only that back end needs the full type
+
+// A picture for an image: a rectangle of a texture. The texture is either held here (made at run
+// time, e.g. from downloaded bytes) or named, for the drawing back end to look up.
+class Sprite : public Asset {
+    HUNT_ASSET("Sprite")
+public:
+    std::string textureName;
+    std::shared_ptr<const Texture> texture;
+    Rect uv{0, 0, 1, 1};          // part of the texture, (0, 0) its top-left
+    Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    Vector2 pixelSize;            // size of the picture in texture pixels
+};
+
+}  // namespace hunt

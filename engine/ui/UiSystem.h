@@ -1,0 +1,105 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/ui/GuiPass.h"
+#include "engine/ui/PointerEvent.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayoutPass.h"
+
+namespace hunt {
+
+class Canvas;
+class Component;
+class Graphic;
+class Selectable;
+
+// The interface's part of the frame. Pointer events queue up and are routed at the start of the
+// input phase (and, for events that arrive later in the frame, at the start of the draw phase),
+// against a fresh layout. In the draw phase it lays out the canvases, builds the draw list and
+// runs the interface pass for immediate-mode labels.
+//
+// Routing: a press goes to the topmost graphic under the pointer that is a raycast target (later
+// siblings and children lie over earlier ones; higher canvas sort orders over lower). From that
+// graphic the press goes to the nearest enabled widget on it or above it; a widget that is not
+// interactable swallows the press and does nothing. Graphics that are not raycast targets let
+// the pointer through. Releasing over the same widget clicks it. A pressed slider follows the
+// pointer while it moves.
+class UiSystem : public EngineSystem, public PointerSink {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    // Screen size in pixels (the window or the offscreen target).
+    void setScreenSize(Vector2 size) { screenSize_ = size; }
+    Vector2 screenSize() const { return screenSize_; }
+
+    // Pointers in screen pixels, origin top-left, y down.
+    void pointerEvent(const PointerEvent& event) override { pending_.push_back(event); }
+    void pointerDown(Vector2 p, int id = 0) { pointerEvent({PointerEvent::Type::Down, p, id}); }
+    void pointerMove(Vector2 p, int id = 0) { pointerEvent({PointerEvent::Type::Move, p, id}); }
+    void pointerUp(Vector2 p, int id = 0) { pointerEvent({PointerEvent::Type::Up, p, id}); }
+    // Routes the queued events now.
+    void processPointerEvents();
+
+    // Whether a raycast-target graphic lies under this screen point (last layout).
+    bool isPointerOverInterface(Vector2 screen) const { return hitAt(screen) != nullptr; }
+    // The topmost raycast-target graphic there, and the widget that a press there would reach.
+    Graphic* hitAt(Vector2 screen) const;
+    Selectable* widgetAt(Vector2 screen) const;
+
+    // Lays out every canvas now (so rect transforms report fresh rectangles).
+    void refreshLayout();
+    const UiDrawList& drawList() const { return layout_.drawList(); }
+    std::span<const GuiLabel> labels() const { return gui_.labels(); }
+
+    // Interface-pass callbacks: run in every draw while the owner (if any) is active and enabled;
+    // dropped once the owner is destroyed.
+    int addGui(Component* owner, std::function<void(GuiPass&)> fn);
+    void removeGui(int id);
+
+    // Canvases register themselves while enabled.
+    void addCanvas(Canvas* canvas);
+    void removeCanvas(Canvas* canvas);
+
+    void input(Engine&) override;
+    void draw(Engine&) override;
+    void sceneActivated(Engine&, Scene&) override;
+
+private:
+    struct PointerState {
+        int id = -1;
+        Ref<Selectable> pressed;
+    };
+    struct GuiEntry {
+        int id;
+        bool owned;
+        Ref<Component> owner;
+        std::function<void(GuiPass&)> fn;
+        bool removed = false;
+    };
+
+    void route(const PointerEvent& e);
+    PointerState* pointer(int id, bool create);
+    void orderCanvases();
+
+    Vector2 screenSize_{1280, 720};
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> ordered_;
+    UiLayoutPass layout_;
+    bool layoutStale_ = true;
+    std::vector<PointerEvent> pending_;
+    std::array<PointerState, 10> pointers_;
+    GuiPass gui_;
+    std::vector<GuiEntry> guis_;
+    std::vector<GuiEntry> guisAdded_;  // during the pass; joined after it
+    int lastGuiId_ = 0;
+    bool guisDirty_ = false;
+    bool inGuiPass_ = false;
+};
+
+}  // namespace hunt
