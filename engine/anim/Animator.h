@@ -11,6 +11,9 @@ namespace hunt {
 
 // Runs an AnimatorController on this object: parameters that game code sets, a current state
 // whose clip plays on the object's children, and transitions taken in the animate phase.
+// Each frame the states' clocks advance first, then one transition may be taken (from AnyState
+// first, then from the current state). A transition without duration enters its state at time 0
+// at once; one with a duration blends over the following frames. A blend is not interrupted.
 //   animator->setFloat("speed", 3);
 //   animator->setTrigger("Attack");
 //   if (animator->currentStateName() == "Hit") ...
