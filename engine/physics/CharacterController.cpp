@@ -289,9 +289,10 @@ uint32_t CharacterController::move(Vector3 displacement, float dt) {
     const Vector3 start = position_;
     const Vector3 from = fromBt(m.recover(toBt(start)));
     Attempt a = attempt(from, displacement, true);
-    // Stepping up onto something too steep would let the capsule climb any slope a little at a
-    // time; such a move is made again without the step.
-    if (a.steppedUp && a.steepLanding && a.pos.y() > from.y + 1e-4f) a = attempt(from, displacement, false);
+    // Stepping up and coming down on something too steep to stand on (a slope, the edge of a
+    // ledge too tall) would climb it a little each move, or bounce off it; such a move is made
+    // again without the step.
+    if (a.steppedUp && a.steepLanding) a = attempt(from, displacement, false);
 
     position_ = fromBt(a.pos);
     grounded_ = a.grounded;
