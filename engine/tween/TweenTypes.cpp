@@ -1,0 +1,7 @@
+#include "engine/tween/TweenTypes.h"
+
+namespace hunt {
+
+void registerTweenTypes() {}
+
+}  // namespace hunt
