@@ -74,7 +74,9 @@ void expectArgs(const Console::Args& a, size_t n, const char* usage) {
     if (a.size() != n) throw ConsoleError(std::string("usage: ") + usage);
 }
 
-json pair(Vector2 v) { return json::array({v.x, v.y}); }
+json pair(Vector2 v) {
+    return json::array({v.x, v.y});
+}
 
 json stateOf(const InputState& s) {
     json axes = json::object(), buttons = json::object(), keys = json::array(),
@@ -135,8 +137,8 @@ json input(Console& console, const Console::Args& a) {
         Vector2 at{number(a[2], "X", kMaxCoordinate), number(a[3], "Y", kMaxCoordinate)};
         auto phase = parseTouchPhase(a[4]);
         if (!phase)
-            throw ConsoleError("PHASE must be began, moved, stationary, ended or canceled: '" + a[4] +
-                               "'");
+            throw ConsoleError("PHASE must be began, moved, stationary, ended or canceled: '" +
+                               a[4] + "'");
         script.touch(id, at, *phase);
     } else if (what == "mouse") {
         expectArgs(a, 3, "input mouse X Y");
@@ -175,10 +177,11 @@ json press(Console& console, const Console::Args& a) {
 }  // namespace
 
 void addInputCommands(Console& console) {
-    console.addCommand("input", [&console](const Console::Args& a) { return input(console, a); },
-                       "input key|button|axis|touch|mouse|scroll|focus|state ...");
-    console.addCommand("press", [&console](const Console::Args& a) { return press(console, a); },
-                       "press OBJ");
+    console.addCommand(
+        "input", [&console](const Console::Args& a) { return input(console, a); },
+        "input key|button|axis|touch|mouse|scroll|focus|state ...");
+    console.addCommand(
+        "press", [&console](const Console::Args& a) { return press(console, a); }, "press OBJ");
 }
 
 }  // namespace hunt

@@ -9,9 +9,9 @@ namespace hunt {
 // bottom-left corner.
 struct InputEvent {
     enum class Type {
-        Key,          // code: key code; down
-        Button,       // code: VirtualButton, held by the source itself (a script, an on-screen control)
-        Axis,         // code: VirtualAxis; value held until set again, 0 hands it back to the devices
+        Key,     // code: key code; down
+        Button,  // code: VirtualButton, held by the source itself (a script, an on-screen control)
+        Axis,    // code: VirtualAxis; value held until set again, 0 hands it back to the devices
         MouseMotion,  // position: where the pointer is now; delta: how far it moved
         Wheel,        // value: notches, positive away from the player
         Touch,        // code: finger id; position; phase

@@ -21,7 +21,8 @@ InputState::InputState()
     for (int k = 0; k < KeyNames::count(); ++k) {
         auto i = static_cast<size_t>(k);
         for (int b = 0; b < kVirtualButtonCount; ++b)
-            if (keyDrivesButton(k, static_cast<VirtualButton>(b))) keyButtons_[i] |= uint8_t(1u << b);
+            if (keyDrivesButton(k, static_cast<VirtualButton>(b)))
+                keyButtons_[i] |= uint8_t(1u << b);
         keyAxes_[i][0] = static_cast<int8_t>(keyDirectionOnAxis(k, VirtualAxis::Horizontal));
         keyAxes_[i][1] = static_cast<int8_t>(keyDirectionOnAxis(k, VirtualAxis::Vertical));
     }
@@ -61,10 +62,13 @@ void InputState::apply(const InputEvent& e) {
                 if (mouseAsTouch)
                     touches_.apply(0, mousePosition_, TouchPhase::Moved, true, pointer_);
                 else
-                    pointer_.push_back({PointerAction::Kind::Move, PointerAction::kMouse, mousePosition_});
+                    pointer_.push_back(
+                        {PointerAction::Kind::Move, PointerAction::kMouse, mousePosition_});
             }
             break;
-        case InputEvent::Type::Wheel: wheel_ += e.value; break;
+        case InputEvent::Type::Wheel:
+            wheel_ += e.value;
+            break;
         case InputEvent::Type::Touch:
             touches_.apply(e.code, e.position, e.phase, false, pointer_);
             break;
@@ -91,7 +95,8 @@ void InputState::setKey(int code, bool down) {
 void InputState::mouseButtonChanged(bool down) {
     if (releasing_) return;
     if (mouseAsTouch) {
-        touches_.apply(0, mousePosition_, down ? TouchPhase::Began : TouchPhase::Ended, true, pointer_);
+        touches_.apply(0, mousePosition_, down ? TouchPhase::Began : TouchPhase::Ended, true,
+                       pointer_);
         return;
     }
     pointer_.push_back({down ? PointerAction::Kind::Press : PointerAction::Kind::Release,
@@ -205,18 +210,26 @@ bool InputState::getButtonUp(std::string_view name) const {
     return b && b->released;
 }
 
-bool InputState::getKey(std::string_view name) const { return key(keyCode(name)); }
-bool InputState::getKeyDown(std::string_view name) const { return keyDown(keyCode(name)); }
-bool InputState::getKeyUp(std::string_view name) const { return keyUp(keyCode(name)); }
+bool InputState::getKey(std::string_view name) const {
+    return key(keyCode(name));
+}
+bool InputState::getKeyDown(std::string_view name) const {
+    return keyDown(keyCode(name));
+}
+bool InputState::getKeyUp(std::string_view name) const {
+    return keyUp(keyCode(name));
+}
 
 bool InputState::anyKey() const {
     return std::any_of(keys_.begin(), keys_.end(), [](uint8_t k) { return k & kHeld; }) ||
-           std::any_of(buttons_.begin(), buttons_.end(), [](const ButtonState& b) { return b.held; });
+           std::any_of(buttons_.begin(), buttons_.end(),
+                       [](const ButtonState& b) { return b.held; });
 }
 
 bool InputState::anyKeyDown() const {
     return std::any_of(keys_.begin(), keys_.end(), [](uint8_t k) { return k & kDown; }) ||
-           std::any_of(buttons_.begin(), buttons_.end(), [](const ButtonState& b) { return b.pressed; });
+           std::any_of(buttons_.begin(), buttons_.end(),
+                       [](const ButtonState& b) { return b.pressed; });
 }
 
 bool InputState::getMouseButton(int button) const {

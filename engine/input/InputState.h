@@ -93,7 +93,9 @@ private:
         bool released = false;
     };
     template <class E>
-    static size_t index(E e) { return static_cast<size_t>(e); }
+    static size_t index(E e) {
+        return static_cast<size_t>(e);
+    }
 
     bool keyFlag(int code, uint8_t bit) const;
     int keyCode(std::string_view name) const;

@@ -32,9 +32,13 @@ void InputSystem::addPointerListener(PointerListener* listener) {
         listeners_.push_back(listener);
 }
 
-void InputSystem::removePointerListener(PointerListener* listener) { std::erase(listeners_, listener); }
+void InputSystem::removePointerListener(PointerListener* listener) {
+    std::erase(listeners_, listener);
+}
 
-void InputSystem::input(Engine& engine) { update(engine.time().unscaledDeltaTime); }
+void InputSystem::input(Engine& engine) {
+    update(engine.time().unscaledDeltaTime);
+}
 
 void InputSystem::update(float realDeltaTime) {
     state_.beginFrame();

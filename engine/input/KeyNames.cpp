@@ -7,6 +7,7 @@ namespace hunt {
 
 namespace {
 
+// clang-format off
 constexpr std::array kNames = {
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
     "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
@@ -21,6 +22,7 @@ constexpr std::array kNames = {
     "[.]", "[/]", "[*]", "[-]", "[+]",
     "mouse 0", "mouse 1", "mouse 2", "mouse 3", "mouse 4",
 };
+// clang-format on
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -42,6 +44,8 @@ std::string_view KeyNames::name(int code) {
     return kNames[static_cast<size_t>(code)];
 }
 
-int KeyNames::count() { return static_cast<int>(kNames.size()); }
+int KeyNames::count() {
+    return static_cast<int>(kNames.size());
+}
 
 }  // namespace hunt

@@ -34,7 +34,9 @@ void ScriptedInput::moveMouseBy(Vector2 delta) {
     queue_.push_back(InputEvent::mouseMotion(mouse_, delta));
 }
 
-void ScriptedInput::scroll(float notches) { queue_.push_back(InputEvent::wheel(notches)); }
+void ScriptedInput::scroll(float notches) {
+    queue_.push_back(InputEvent::wheel(notches));
+}
 
 void ScriptedInput::touch(int fingerId, Vector2 position, TouchPhase phase) {
     queue_.push_back(InputEvent::touch(fingerId, position, phase));
@@ -53,7 +55,9 @@ void ScriptedInput::tap(Vector2 position) {
     pointerRelease(position);
 }
 
-void ScriptedInput::focus(bool focused) { queue_.push_back(InputEvent::focus(focused)); }
+void ScriptedInput::focus(bool focused) {
+    queue_.push_back(InputEvent::focus(focused));
+}
 
 void ScriptedInput::poll(std::vector<InputEvent>& out) {
     out.insert(out.end(), queue_.begin(), queue_.end());

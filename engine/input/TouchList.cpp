@@ -7,14 +7,18 @@
 namespace hunt {
 
 namespace {
-bool isEnd(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool isEnd(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 PointerAction pointerEvent(PointerAction::Kind kind, const Touch& t) {
     return {kind, t.fingerId, t.position};
 }
 }  // namespace
 
-TouchList::TouchList() { entries_.reserve(kMaxTouches); }
+TouchList::TouchList() {
+    entries_.reserve(kMaxTouches);
+}
 
 void TouchList::beginFrame(std::vector<PointerAction>& pointerOut) {
     std::erase_if(entries_, [](const Entry& e) { return isEnd(e.touch.phase); });

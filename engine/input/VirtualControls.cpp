@@ -34,14 +34,21 @@ std::optional<VirtualAxis> findVirtualAxis(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view virtualButtonName(VirtualButton b) { return kButtonNames[static_cast<size_t>(b)]; }
-std::string_view virtualAxisName(VirtualAxis a) { return kAxisNames[static_cast<size_t>(a)]; }
+std::string_view virtualButtonName(VirtualButton b) {
+    return kButtonNames[static_cast<size_t>(b)];
+}
+std::string_view virtualAxisName(VirtualAxis a) {
+    return kAxisNames[static_cast<size_t>(a)];
+}
 
 bool keyDrivesButton(int keyCode, VirtualButton b) {
     switch (b) {
-        case VirtualButton::Jump: return keyIsOneOf(keyCode, {"space"});
-        case VirtualButton::Fire1: return keyIsOneOf(keyCode, {"left ctrl", "mouse 0"});
-        case VirtualButton::Fire2: return keyIsOneOf(keyCode, {"left alt", "mouse 1"});
+        case VirtualButton::Jump:
+            return keyIsOneOf(keyCode, {"space"});
+        case VirtualButton::Fire1:
+            return keyIsOneOf(keyCode, {"left ctrl", "mouse 0"});
+        case VirtualButton::Fire2:
+            return keyIsOneOf(keyCode, {"left alt", "mouse 1"});
     }
     return false;
 }
@@ -56,7 +63,8 @@ int keyDirectionOnAxis(int keyCode, VirtualAxis a) {
             if (keyIsOneOf(keyCode, {"s", "down"})) return -1;
             if (keyIsOneOf(keyCode, {"w", "up"})) return 1;
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

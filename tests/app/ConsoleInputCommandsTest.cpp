@@ -23,11 +23,13 @@ namespace {
 struct KitToInterface : PointerListener {
     UiSystem* ui = nullptr;
     void onPointerAction(const PointerAction& a) override {
-        static const PointerEvent::Type kTypes[] = {PointerEvent::Type::Down, PointerEvent::Type::Move,
-                                                    PointerEvent::Type::Up, PointerEvent::Type::Cancel};
+        static const PointerEvent::Type kTypes[] = {
+            PointerEvent::Type::Down, PointerEvent::Type::Move, PointerEvent::Type::Up,
+            PointerEvent::Type::Cancel};
         int id = a.pointerId < 0 ? 0 : a.pointerId + 1;
         ui->pointerEvent({kTypes[static_cast<int>(a.kind)],
-                          {a.position.x, ui->screenSize().y - a.position.y}, id});
+                          {a.position.x, ui->screenSize().y - a.position.y},
+                          id});
     }
 };
 
@@ -41,7 +43,8 @@ protected:
         ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
         bridge.ui = ui;
         input->addPointerListener(&bridge);
-        ASSERT_TRUE(engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
+        ASSERT_TRUE(
+            engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
         GameObject* canvas = engine.createObject("Canvas");
         canvas->addComponent<RectTransform>();
         canvas->addComponent<Canvas>();
@@ -87,7 +90,8 @@ TEST_F(ConsoleInputTest, CommandsFeedTheNextFrame) {
         {"input button Fire1 down", "/buttons/Fire1", true},
         {"input axis \"Mouse X\" 2.5", "/axes/Mouse X", 2.5},
         {"input axis Horizontal -1", "/axes/Horizontal", -1},
-        {"input touch 3 10 20 began", "/touches/0",
+        {"input touch 3 10 20 began",
+         "/touches/0",
          {{"id", 3}, {"position", {10, 20}}, {"delta", {0, 0}}, {"phase", "began"}}},
         {"input touch 3 14 20 Moved", "/touches/0/delta", {4, 0}},
         {"input touch 3 14 20 cancelled", "/touches/0/phase", "canceled"},

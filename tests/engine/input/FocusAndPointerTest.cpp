@@ -19,8 +19,8 @@ struct Recorder : hunt::PointerListener {
     void onPointerAction(const PointerAction& e) override {
         static const char* kinds[] = {"press", "move", "release", "cancel"};
         seen.push_back(std::string(kinds[static_cast<int>(e.kind)]) + " " +
-                       std::to_string(e.pointerId) + " " + std::to_string(int(e.position.x)) +
-                       "," + std::to_string(int(e.position.y)));
+                       std::to_string(e.pointerId) + " " + std::to_string(int(e.position.x)) + "," +
+                       std::to_string(int(e.position.y)));
     }
 };
 
@@ -66,8 +66,8 @@ TEST_F(InputTest, LosingFocusReleasesEverythingHeld) {
     EXPECT_FALSE(state().focused());
     // The presses the mouse and the finger were making are canceled, never released into a
     // click (the mouse has followed the finger by then).
-    EXPECT_EQ(rec.seen, (std::vector<std::string>{"press -1 0,0", "press 4 50,60", "cancel -1 50,60",
-                                                  "cancel 4 50,60"}));
+    EXPECT_EQ(rec.seen, (std::vector<std::string>{"press -1 0,0", "press 4 50,60",
+                                                  "cancel -1 50,60", "cancel 4 50,60"}));
 
     frame();
     EXPECT_EQ(hunt::Input::touchCount(), 0);
@@ -130,8 +130,8 @@ TEST_F(InputTest, MouseAsTouch) {
     script().key("mouse 0", false);
     frame();
     EXPECT_EQ(hunt::Input::getTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(rec.seen, (std::vector<std::string>{"press 0 30,40", "move 0 50,40",
-                                                  "release 0 50,40"}));
+    EXPECT_EQ(rec.seen,
+              (std::vector<std::string>{"press 0 30,40", "move 0 50,40", "release 0 50,40"}));
     input->removePointerListener(&rec);
 }
 

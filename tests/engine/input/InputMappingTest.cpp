@@ -101,12 +101,10 @@ const SmoothCase kSmoothCases[] = {
      {{{"+d"}, 0.2f, 0.6f}, {{"-d"}, 0.1f, 0.3f}, {{}, 0.1f, 0.f}, {{}, 0.1f, 0.f}}},
     {"snaps to 0 when turned the other way",
      {{{"+d"}, 0.3f, 0.9f}, {{"-d", "+a"}, 0.1f, -0.3f}, {{}, 0.1f, -0.6f}}},
-    {"both sides held cancel out",
-     {{{"+d"}, 0.2f, 0.6f}, {{"+a"}, 0.1f, 0.3f}, {{}, 0.1f, 0.f}}},
+    {"both sides held cancel out", {{{"+d"}, 0.2f, 0.6f}, {{"+a"}, 0.1f, 0.3f}, {{}, 0.1f, 0.f}}},
     {"arrow and letter on one side do not add up",
      {{{"+d", "+right"}, 0.3f, 0.9f}, {{}, 0.3f, 1.f}}},
-    {"a key pressed and released in one frame counts for nothing",
-     {{{"+d", "-d"}, 0.1f, 0.f}}},
+    {"a key pressed and released in one frame counts for nothing", {{{"+d", "-d"}, 0.1f, 0.f}}},
 };
 
 }  // namespace
