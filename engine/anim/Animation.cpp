@@ -30,7 +30,9 @@ const std::vector<std::unique_ptr<AnimationState>>& Animation::states() {
     return states_;
 }
 
-int Animation::clipCount() { return static_cast<int>(states().size()); }
+int Animation::clipCount() {
+    return static_cast<int>(states().size());
+}
 
 AnimationState* Animation::addClip(AnimationClip* c, std::string name) {
     if (!c) return nullptr;
@@ -60,7 +62,8 @@ bool Animation::play(PlayMode mode) {
 bool Animation::play(std::string_view name, PlayMode mode) {
     AnimationState* s = state(name);
     if (!s) {
-        Log::warning("'" + gameObject()->name() + "' has no clip named '" + std::string(name) + "'");
+        Log::warning("'" + gameObject()->name() + "' has no clip named '" + std::string(name) +
+                     "'");
         return false;
     }
     stopOthers(s, mode);
@@ -74,7 +77,8 @@ bool Animation::play(std::string_view name, PlayMode mode) {
 bool Animation::crossFade(std::string_view name, float fadeLength, PlayMode mode) {
     AnimationState* s = state(name);
     if (!s) {
-        Log::warning("'" + gameObject()->name() + "' has no clip named '" + std::string(name) + "'");
+        Log::warning("'" + gameObject()->name() + "' has no clip named '" + std::string(name) +
+                     "'");
         return false;
     }
     if (!(fadeLength > 0)) return play(name, mode);
@@ -137,7 +141,9 @@ void Animation::animate(float dt) {
     mixer_.apply();
 }
 
-void Animation::awake() { syncStates(); }
+void Animation::awake() {
+    syncStates();
+}
 
 void Animation::onEnable() {
     AnimationSystem::install(Engine::current()).add(this);
@@ -155,7 +161,9 @@ void Animation::playOp(std::string name) {
         play(name);
 }
 
-void Animation::crossFadeOp(std::string name) { crossFade(name); }
+void Animation::crossFadeOp(std::string name) {
+    crossFade(name);
+}
 
 void Animation::describe(TypeBuilder<Animation>& t) {
     t.field("clip", &Animation::clip)

@@ -56,7 +56,7 @@ public:
 
     // Writes the pose of the current states at once, without advancing time.
     void sample();
-    // Looks up the animated children again (after the hierarchy changed).
+    // Looks up the animated children again and takes their current poses as the rest poses.
     void rebind() { mixer_.rebind(); }
     // Set by the drawing back end for BasedOnRenderers culling.
     void setVisible(bool v) { visible_ = v; }

@@ -107,10 +107,13 @@ float AnimationClip::wrapTime(float time, WrapMode mode) const {
     float len = length();
     if (len <= 0) return 0;
     switch (mode) {
-        case WrapMode::Loop: return Mathf::repeat(time, len);
-        case WrapMode::PingPong: return Mathf::pingPong(time, len);
+        case WrapMode::Loop:
+            return Mathf::repeat(time, len);
+        case WrapMode::PingPong:
+            return Mathf::pingPong(time, len);
         case WrapMode::Once:
-        case WrapMode::ClampForever: return Mathf::clamp(time, 0.f, len);
+        case WrapMode::ClampForever:
+            return Mathf::clamp(time, 0.f, len);
     }
     return 0;
 }

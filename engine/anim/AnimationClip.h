@@ -28,8 +28,8 @@ struct ClipCurve {
     std::string path;
     CurveProperty property = CurveProperty::Position;
     std::vector<float> times;
-    std::vector<Vector3> vectors;        // Position, Scale
-    std::vector<Quaternion> rotations;   // Rotation
+    std::vector<Vector3> vectors;       // Position, Scale
+    std::vector<Quaternion> rotations;  // Rotation
 
     size_t keyCount() const { return times.size(); }
     Vector3 sampleVector(float time) const;

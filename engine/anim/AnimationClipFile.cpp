@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/data/AssetRegistry.h"
 
@@ -25,10 +24,14 @@ bool readNumbers(const json& v, size_t minCount, size_t maxCount, float* out, si
 }
 
 bool parseProperty(const std::string& s, CurveProperty& p) {
-    if (s == "position") p = CurveProperty::Position;
-    else if (s == "rotation") p = CurveProperty::Rotation;
-    else if (s == "scale") p = CurveProperty::Scale;
-    else return false;
+    if (s == "position")
+        p = CurveProperty::Position;
+    else if (s == "rotation")
+        p = CurveProperty::Rotation;
+    else if (s == "scale")
+        p = CurveProperty::Scale;
+    else
+        return false;
     return true;
 }
 
@@ -161,7 +164,8 @@ std::unique_ptr<AnimationClip> AnimationClipFile::parse(const std::string& text,
     return clip;
 }
 
-std::unique_ptr<AnimationClip> AnimationClipFile::load(const std::string& file, std::string& error) {
+std::unique_ptr<AnimationClip> AnimationClipFile::load(const std::string& file,
+                                                       std::string& error) {
     std::string text;
     if (!readText(file, maxFileBytes, text, error)) return nullptr;
     return parse(text, file, error);
@@ -189,12 +193,13 @@ std::string AnimationClipFile::fileFor(const std::string& dataFolder, const std:
 }
 
 void AnimationClipFile::installLoader(AssetRegistry& assets) {
-    assets.setLoader(AnimationClip::assetKindName(),
-                     [&assets](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
-                         std::string file = fileFor(assets.dataFolder(), "anim", name, error);
-                         if (file.empty()) return nullptr;
-                         return load(file, error);
-                     });
+    assets.setLoader(
+        AnimationClip::assetKindName(),
+        [&assets](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+            std::string file = fileFor(assets.dataFolder(), "anim", name, error);
+            if (file.empty()) return nullptr;
+            return load(file, error);
+        });
 }
 
 }  // namespace hunt

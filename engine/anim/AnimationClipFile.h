@@ -27,7 +27,8 @@ public:
     static std::string fileFor(const std::string& dataFolder, const std::string& subfolder,
                                const std::string& name, std::string& error);
     // Reads a whole file of at most `limit` bytes; false with a reason naming the file.
-    static bool readText(const std::string& file, size_t limit, std::string& text, std::string& error);
+    static bool readText(const std::string& file, size_t limit, std::string& text,
+                         std::string& error);
     // Makes the "AnimationClip" kind load from anim/<name>.json on first use.
     static void installLoader(AssetRegistry& assets);
 

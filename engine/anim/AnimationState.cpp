@@ -3,24 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace hunt {
 
 AnimationState::AnimationState(std::string name, AnimationClip* clip)
     : name_(std::move(name)), clip_(clip), wrapMode_(clip ? clip->wrapMode : WrapMode::Once) {}
 
-void AnimationState::setWeight(float w) { weight_ = std::isfinite(w) ? std::max(w, 0.f) : 0.f; }
-void AnimationState::setTime(float t) { time_ = std::isfinite(t) ? t : 0.f; }
-void AnimationState::setSpeed(float s) { speed_ = std::isfinite(s) ? s : 0.f; }
+void AnimationState::setWeight(float w) {
+    weight_ = std::isfinite(w) ? std::max(w, 0.f) : 0.f;
+}
+void AnimationState::setTime(float t) {
+    time_ = std::isfinite(t) ? t : 0.f;
+}
+void AnimationState::setSpeed(float s) {
+    speed_ = std::isfinite(s) ? s : 0.f;
+}
 
 float AnimationState::normalizedTime() const {
     float len = length();
     return len > 0 ? time_ / len : 0.f;
 }
 
-void AnimationState::setNormalizedTime(float n) { setTime(n * length()); }
+void AnimationState::setNormalizedTime(float n) {
+    setTime(n * length());
+}
 
-float AnimationState::clipTime() const { return clip_ ? clip_->wrapTime(time_, wrapMode_) : 0.f; }
+float AnimationState::clipTime() const {
+    return clip_ ? clip_->wrapTime(time_, wrapMode_) : 0.f;
+}
 
 bool AnimationState::advance(float dt) {
     time_ += dt * speed_;

@@ -29,10 +29,18 @@ AnimationSystem& AnimationSystem::install(Engine& engine) {
     return *static_cast<AnimationSystem*>(engine.addSystem(std::make_unique<AnimationSystem>()));
 }
 
-void AnimationSystem::add(Animation* a) { addOnce(animations_, a); }
-void AnimationSystem::remove(Animation* a) { removeFrom(animations_, a); }
-void AnimationSystem::add(Animator* a) { addOnce(animators_, a); }
-void AnimationSystem::remove(Animator* a) { removeFrom(animators_, a); }
+void AnimationSystem::add(Animation* a) {
+    addOnce(animations_, a);
+}
+void AnimationSystem::remove(Animation* a) {
+    removeFrom(animations_, a);
+}
+void AnimationSystem::add(Animator* a) {
+    addOnce(animators_, a);
+}
+void AnimationSystem::remove(Animator* a) {
+    removeFrom(animators_, a);
+}
 
 void AnimationSystem::animate(Engine&, float dt) {
     for (size_t i = 0; i < animations_.size(); ++i) animations_[i]->animate(dt);

@@ -14,7 +14,8 @@ class Animator;
 class AnimationSystem : public EngineSystem {
 public:
     // The engine's AnimationSystem, added on first use, with the "AnimationClip" and
-    // "AnimatorController" asset loaders. Call it at start-up, before loading scenes that name clips.
+    // "AnimatorController" asset loaders. Call it at start-up, before loading scenes that name
+    // clips.
     static AnimationSystem& install(Engine& engine);
 
     void add(Animation* a);

@@ -49,8 +49,10 @@ int Animator::param(std::string_view name, AnimatorParameterType type, const cha
     bool ok = i >= 0;
     if (ok) {
         AnimatorParameterType have = bound_->parameters[i].type;
-        bool flagWanted = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
-        bool flagHave = have == AnimatorParameterType::Bool || have == AnimatorParameterType::Trigger;
+        bool flagWanted =
+            type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+        bool flagHave =
+            have == AnimatorParameterType::Bool || have == AnimatorParameterType::Trigger;
         ok = have == type || (flagWanted && flagHave && type == AnimatorParameterType::Bool);
     }
     if (ok) return i;
@@ -76,7 +78,8 @@ void Animator::setTrigger(std::string_view name) {
     if (int i = param(name, AnimatorParameterType::Trigger, "trigger"); i >= 0) params_[i].b = true;
 }
 void Animator::resetTrigger(std::string_view name) {
-    if (int i = param(name, AnimatorParameterType::Trigger, "trigger"); i >= 0) params_[i].b = false;
+    if (int i = param(name, AnimatorParameterType::Trigger, "trigger"); i >= 0)
+        params_[i].b = false;
 }
 float Animator::getFloat(std::string_view name) {
     int i = param(name, AnimatorParameterType::Float, "float");
@@ -100,7 +103,9 @@ const std::string& Animator::currentStateName() {
 const std::string& Animator::nextStateName() {
     return ensureBound() && next_ >= 0 ? bound_->states[next_].name : kNone;
 }
-bool Animator::isInTransition() { return ensureBound() && next_ >= 0; }
+bool Animator::isInTransition() {
+    return ensureBound() && next_ >= 0;
+}
 float Animator::currentNormalizedTime() {
     return ensureBound() ? currentTime_ / stateLength(current_) : 0.f;
 }
@@ -108,8 +113,8 @@ float Animator::currentNormalizedTime() {
 bool Animator::play(std::string_view state, float normalizedTime) {
     int s = ensureBound() ? bound_->stateIndex(state) : -1;
     if (s < 0) {
-        Log::warning("animator on '" + gameObject()->name() + "' has no state '" + std::string(state) +
-                     "'");
+        Log::warning("animator on '" + gameObject()->name() + "' has no state '" +
+                     std::string(state) + "'");
         return false;
     }
     current_ = s;
@@ -137,12 +142,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         float value = type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool holds = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: holds = p.b; break;
-            case AnimatorConditionMode::IfNot: holds = !p.b; break;
-            case AnimatorConditionMode::Greater: holds = value > c.threshold; break;
-            case AnimatorConditionMode::Less: holds = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: holds = p.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: holds = p.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                holds = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = p.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = p.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!holds) return false;
     }
@@ -223,7 +240,9 @@ void Animator::animate(float dt) {
     mixer_.apply();
 }
 
-void Animator::onEnable() { AnimationSystem::install(Engine::current()).add(this); }
+void Animator::onEnable() {
+    AnimationSystem::install(Engine::current()).add(this);
+}
 
 void Animator::onDisable() {
     if (auto* sys = Engine::current().system<AnimationSystem>()) sys->remove(this);

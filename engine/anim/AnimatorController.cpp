@@ -10,7 +10,8 @@ AnimatorController& AnimatorController::addParameter(std::string name, AnimatorP
     return *this;
 }
 
-AnimatorController& AnimatorController::addState(std::string name, AnimationClip* clip, float speed) {
+AnimatorController& AnimatorController::addState(std::string name, AnimationClip* clip,
+                                                 float speed) {
     states.push_back({std::move(name), Ref<AnimationClip>(clip), speed});
     return *this;
 }
@@ -40,7 +41,8 @@ int AnimatorController::defaultStateIndex() const {
 }
 
 bool AnimatorController::validate(std::string& error) const {
-    const std::string self = name().empty() ? std::string("controller") : "controller '" + name() + "'";
+    const std::string self =
+        name().empty() ? std::string("controller") : "controller '" + name() + "'";
     if (states.empty()) {
         error = self + " has no states";
         return false;
@@ -60,7 +62,8 @@ bool AnimatorController::validate(std::string& error) const {
         }
     }
     for (size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].name.empty() || parameterIndex(parameters[i].name) != static_cast<int>(i)) {
+        if (parameters[i].name.empty() ||
+            parameterIndex(parameters[i].name) != static_cast<int>(i)) {
             error = self + ": parameter " + std::to_string(i) + " is unnamed or named twice";
             return false;
         }
@@ -70,8 +73,8 @@ bool AnimatorController::validate(std::string& error) const {
     }
     for (size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
-        std::string where = self + ": transition " + std::to_string(i) + " (" + t.from + " -> " +
-                            t.to + ")";
+        std::string where =
+            self + ": transition " + std::to_string(i) + " (" + t.from + " -> " + t.to + ")";
         if ((t.from != anyState && stateIndex(t.from) < 0) || stateIndex(t.to) < 0) {
             error = where + " names a state that does not exist";
             return false;
@@ -92,15 +95,22 @@ bool AnimatorController::validate(std::string& error) const {
                 return false;
             }
             AnimatorParameterType type = parameters[p].type;
-            bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+            bool flag =
+                type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
             bool ok = false;
             switch (c.mode) {
                 case AnimatorConditionMode::If:
-                case AnimatorConditionMode::IfNot: ok = flag; break;
+                case AnimatorConditionMode::IfNot:
+                    ok = flag;
+                    break;
                 case AnimatorConditionMode::Greater:
-                case AnimatorConditionMode::Less: ok = !flag; break;
+                case AnimatorConditionMode::Less:
+                    ok = !flag;
+                    break;
                 case AnimatorConditionMode::Equals:
-                case AnimatorConditionMode::NotEqual: ok = type == AnimatorParameterType::Int; break;
+                case AnimatorConditionMode::NotEqual:
+                    ok = type == AnimatorParameterType::Int;
+                    break;
             }
             if (!ok) {
                 error = where + ": the condition on '" + c.parameter + "' does not suit its type";

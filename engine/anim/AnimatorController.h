@@ -43,7 +43,8 @@ struct AnimatorTransition {
     float duration = 0.1f;
     bool canTransitionToSelf = false;  // from anyState only
 
-    AnimatorTransition& when(std::string parameter, AnimatorConditionMode mode, float threshold = 0) {
+    AnimatorTransition& when(std::string parameter, AnimatorConditionMode mode,
+                             float threshold = 0) {
         conditions.push_back({mode, std::move(parameter), threshold});
         return *this;
     }
@@ -86,4 +87,5 @@ public:
 }  // namespace hunt
 
 HUNT_ENUM_NAMES(hunt::AnimatorParameterType, "Float", "Int", "Bool", "Trigger");
-HUNT_ENUM_NAMES(hunt::AnimatorConditionMode, "If", "IfNot", "Greater", "Less", "Equals", "NotEqual");
+HUNT_ENUM_NAMES(hunt::AnimatorConditionMode, "If", "IfNot", "Greater", "Less", "Equals",
+                "NotEqual");

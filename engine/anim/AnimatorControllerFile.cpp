@@ -1,7 +1,6 @@
 #include "engine/anim/AnimatorControllerFile.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClipFile.h"
@@ -85,9 +84,10 @@ std::unique_ptr<AnimatorController> AnimatorControllerFile::parse(const std::str
         const json& s = (*states)[i];
         AnimatorStateInfo state;
         std::string clipName;
-        if (!s.is_object() || !text(s, "name", state.name, true) || !text(s, "clip", clipName, false) ||
-            !number(s, "speed", state.speed)) {
-            error = label + ": state " + std::to_string(i) + " needs a name, a clip name and a speed";
+        if (!s.is_object() || !text(s, "name", state.name, true) ||
+            !text(s, "clip", clipName, false) || !number(s, "speed", state.speed)) {
+            error =
+                label + ": state " + std::to_string(i) + " needs a name, a clip name and a speed";
             return nullptr;
         }
         if (!clipName.empty()) {
@@ -125,10 +125,12 @@ std::unique_ptr<AnimatorController> AnimatorControllerFile::parse(const std::str
         for (size_t ci = 0; ci < conds->size(); ++ci) {
             const json& c = (*conds)[ci];
             AnimatorCondition cond;
-            if (!c.is_object() || !text(c, "parameter", cond.parameter, true) || !c.contains("mode") ||
-                !enumByName(c["mode"], cond.mode) || !number(c, "threshold", cond.threshold)) {
-                error = where + ", condition " + std::to_string(ci) +
-                        " needs a parameter and a mode (If, IfNot, Greater, Less, Equals, NotEqual)";
+            if (!c.is_object() || !text(c, "parameter", cond.parameter, true) ||
+                !c.contains("mode") || !enumByName(c["mode"], cond.mode) ||
+                !number(c, "threshold", cond.threshold)) {
+                error =
+                    where + ", condition " + std::to_string(ci) +
+                    " needs a parameter and a mode (If, IfNot, Greater, Less, Equals, NotEqual)";
                 return nullptr;
             }
             tr.conditions.push_back(std::move(cond));
@@ -147,18 +149,20 @@ std::unique_ptr<AnimatorController> AnimatorControllerFile::load(const std::stri
                                                                  AssetRegistry& assets,
                                                                  std::string& error) {
     std::string text;
-    if (!AnimationClipFile::readText(file, AnimationClipFile::maxFileBytes, text, error)) return nullptr;
+    if (!AnimationClipFile::readText(file, AnimationClipFile::maxFileBytes, text, error))
+        return nullptr;
     return parse(text, file, assets, error);
 }
 
 void AnimatorControllerFile::installLoader(AssetRegistry& assets) {
-    assets.setLoader(AnimatorController::assetKindName(),
-                     [&assets](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
-                         std::string file =
-                             AnimationClipFile::fileFor(assets.dataFolder(), "anim/controllers", name, error);
-                         if (file.empty()) return nullptr;
-                         return load(file, assets, error);
-                     });
+    assets.setLoader(
+        AnimatorController::assetKindName(),
+        [&assets](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+            std::string file =
+                AnimationClipFile::fileFor(assets.dataFolder(), "anim/controllers", name, error);
+            if (file.empty()) return nullptr;
+            return load(file, assets, error);
+        });
 }
 
 }  // namespace hunt

@@ -16,6 +16,7 @@ void PoseMixer::rebind() {
     targets_.clear();
     bindings_.clear();
     touched_.clear();
+    stale_ = false;
 }
 
 int PoseMixer::targetFor(Transform* t, CurveProperty p) {
@@ -31,14 +32,28 @@ int PoseMixer::targetFor(Transform* t, CurveProperty p) {
 }
 
 const PoseMixer::Binding& PoseMixer::bind(const AnimationClip& clip) {
-    for (Binding& b : bindings_)
-        if (b.clip == &clip && b.version == clip.version()) return b;
+    for (Binding& b : bindings_) {
+        if (b.clip != &clip || b.version != clip.version()) continue;
+        if (b.missing > 0 && root_) {
+            // Paths that matched nothing may have appeared since.
+            b.missing = 0;
+            for (size_t i = 0; i < b.targets.size(); ++i) {
+                if (b.targets[i] >= 0) continue;
+                const ClipCurve& c = clip.curves()[i];
+                if (Transform* t = root_->find(c.path))
+                    b.targets[i] = targetFor(t, c.property);
+                else
+                    ++b.missing;
+            }
+        }
+        return b;
+    }
     for (size_t i = 0; i < bindings_.size(); ++i)
         if (bindings_[i].clip == &clip) {
             bindings_.erase(bindings_.begin() + static_cast<long>(i));
             break;
         }
-    Binding b{&clip, clip.version(), {}};
+    Binding b{&clip, clip.version(), {}, 0};
     Transform* root = root_.get();
     for (const ClipCurve& c : clip.curves()) {
         Transform* t = root ? root->find(c.path) : nullptr;
@@ -46,12 +61,14 @@ const PoseMixer::Binding& PoseMixer::bind(const AnimationClip& clip) {
             Log::warning("clip '" + clip.name() + "' animates '" + c.path + "', which '" +
                          root->gameObject()->name() + "' does not have");
         b.targets.push_back(t ? targetFor(t, c.property) : -1);
+        if (!t) ++b.missing;
     }
     bindings_.push_back(std::move(b));
     return bindings_.back();
 }
 
 void PoseMixer::begin() {
+    if (stale_) rebind();
     for (int i : touched_) {
         targets_[i].weight = 0;
         targets_[i].vector = {};
@@ -87,7 +104,11 @@ void PoseMixer::apply() {
     for (int i : touched_) {
         Target& t = targets_[i];
         Transform* tr = t.transform.get();
-        if (!tr || t.weight <= 0) continue;
+        if (!tr) {
+            stale_ = true;
+            continue;
+        }
+        if (t.weight <= 0) continue;
         if (t.property == CurveProperty::Rotation) {
             Quaternion q = t.rotation;
             if (t.weight < 1) {

@@ -13,7 +13,9 @@ class Transform;
 // Blends samples of several clips into the local poses of the transforms below one root.
 // Per animated property: weights that add up to 1 or more are normalised; when they add up to
 // less, the rest of the weight goes to the pose the transform had when it was first bound.
-// Properties that no sampled clip drives are left alone.
+// Properties that no sampled clip drives are left alone. A bound transform that has been
+// destroyed makes the mixer bind afresh on the next frame, and paths that matched nothing are
+// looked for again every frame, so a child rebuilt under the same path is animated again.
 class PoseMixer {
 public:
     void setRoot(Transform* root);
@@ -41,6 +43,7 @@ private:
         const AnimationClip* clip;
         unsigned version;
         std::vector<int> targets;  // per curve; -1 when its path matches nothing
+        int missing;
     };
     const Binding& bind(const AnimationClip& clip);
     int targetFor(Transform* t, CurveProperty p);
@@ -49,6 +52,7 @@ private:
     std::vector<Target> targets_;
     std::vector<Binding> bindings_;
     std::vector<int> touched_;
+    bool stale_ = false;
 };
 
 }  // namespace hunt

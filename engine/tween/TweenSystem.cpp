@@ -12,11 +12,14 @@ namespace hunt {
 TweenChannel TweenData::channel() const {
     switch (kind) {
         case TweenKind::MoveWorld:
-        case TweenKind::MoveLocal: return TweenChannel::Position;
+        case TweenKind::MoveLocal:
+            return TweenChannel::Position;
         case TweenKind::RotateWorld:
         case TweenKind::RotateLocal:
-        case TweenKind::LookAt: return TweenChannel::Rotation;
-        case TweenKind::Scale: return TweenChannel::Scale;
+        case TweenKind::LookAt:
+            return TweenChannel::Rotation;
+        case TweenKind::Scale:
+            return TweenChannel::Scale;
     }
     return TweenChannel::Position;
 }
@@ -29,7 +32,8 @@ TweenSystem& TweenSystem::install(Engine& engine) {
 TweenId TweenSystem::start(TweenData tween) {
     if (!tween.target) return 0;
     for (TweenData& t : tweens_)
-        if (!t.finished && t.target == tween.target && t.channel() == tween.channel()) t.finished = true;
+        if (!t.finished && t.target == tween.target && t.channel() == tween.channel())
+            t.finished = true;
     tween.id = nextId_++;
     tween.begun = false;
     tween.finished = false;
@@ -91,12 +95,22 @@ bool TweenSystem::step(TweenData& t, float dt) {
         t.elapsed = -t.delay;  // the part of this frame after the delay
         t.delay = 0;
         switch (t.kind) {
-            case TweenKind::MoveWorld: t.fromVector = tr->position(); break;
-            case TweenKind::MoveLocal: t.fromVector = tr->localPosition(); break;
-            case TweenKind::Scale: t.fromVector = tr->localScale(); break;
-            case TweenKind::RotateLocal: t.fromRotation = tr->localRotation(); break;
+            case TweenKind::MoveWorld:
+                t.fromVector = tr->position();
+                break;
+            case TweenKind::MoveLocal:
+                t.fromVector = tr->localPosition();
+                break;
+            case TweenKind::Scale:
+                t.fromVector = tr->localScale();
+                break;
+            case TweenKind::RotateLocal:
+                t.fromRotation = tr->localRotation();
+                break;
             case TweenKind::RotateWorld:
-            case TweenKind::LookAt: t.fromRotation = tr->rotation(); break;
+            case TweenKind::LookAt:
+                t.fromRotation = tr->rotation();
+                break;
         }
     } else {
         t.elapsed += dt;

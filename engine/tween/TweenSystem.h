@@ -26,15 +26,15 @@ struct TweenData {
     TweenId id = 0;
     TweenKind kind = TweenKind::MoveWorld;
     Ref<GameObject> target;
-    Vector3 to;                // position, Euler degrees, look-at point or scale
-    Ref<Transform> lookTarget; // LookAt: follow this transform instead of a fixed point
+    Vector3 to;                 // position, Euler degrees, look-at point or scale
+    Ref<Transform> lookTarget;  // LookAt: follow this transform instead of a fixed point
     bool followsTarget = false;
-    float duration = 0;        // game seconds
+    float duration = 0;  // game seconds
     float delay = 0;
     Ease ease = Ease::Linear;
     std::function<void()> onComplete;
 
-    uint64_t startFrame = 0;   // a tween started during a frame counts time from the next one
+    uint64_t startFrame = 0;  // a tween started during a frame counts time from the next one
     bool begun = false;
     bool finished = false;
     float elapsed = 0;

@@ -11,9 +11,12 @@ TEST(AnimationClip, PositionKeysInterpolateLinearlyAndHoldOutsideTheirRange) {
     ASSERT_TRUE(clip.addPositionKey("Bolt", 1.5f, {2, 0, -4}));
     ASSERT_TRUE(clip.addPositionKey("Bolt", 2.f, {2, 1, -4}));
     const ClipCurve& c = clip.curves().at(0);
-    struct Case { float t; Vector3 want; } cases[] = {
-        {0.f, {0, 0, 0}}, {0.5f, {0, 0, 0}}, {1.f, {1, 0, -2}}, {1.5f, {2, 0, -4}},
-        {1.75f, {2, 0.5f, -4}}, {9.f, {2, 1, -4}},
+    struct Case {
+        float t;
+        Vector3 want;
+    } cases[] = {
+        {0.f, {0, 0, 0}},   {0.5f, {0, 0, 0}},      {1.f, {1, 0, -2}},
+        {1.5f, {2, 0, -4}}, {1.75f, {2, 0.5f, -4}}, {9.f, {2, 1, -4}},
     };
     for (const Case& k : cases) {
         Vector3 v = c.sampleVector(k.t);
@@ -31,7 +34,8 @@ TEST(AnimationClip, RotationKeysSlerp) {
     clip.addEulerKey("Leg", 1, {0, 90, 0});
     const ClipCurve& c = clip.curves().at(0);
     EXPECT_NEAR(Quaternion::angle(c.sampleRotation(0.5f), Quaternion::euler(0, 45, 0)), 0, 0.05f);
-    EXPECT_NEAR(Quaternion::angle(c.sampleRotation(0.25f), Quaternion::euler(0, 22.5f, 0)), 0, 0.05f);
+    EXPECT_NEAR(Quaternion::angle(c.sampleRotation(0.25f), Quaternion::euler(0, 22.5f, 0)), 0,
+                0.05f);
     EXPECT_NEAR(Quaternion::angle(c.sampleRotation(3), Quaternion::euler(0, 90, 0)), 0, 0.05f);
 }
 
@@ -39,9 +43,14 @@ TEST(AnimationClip, WrapModesMapStateTimeToClipTime) {
     AnimationClip clip("C");
     clip.addPositionKey("", 0, {});
     clip.addPositionKey("", 2, {});
-    struct Case { WrapMode mode; float time; float want; } cases[] = {
-        {WrapMode::Once, 2.5f, 2}, {WrapMode::ClampForever, 7, 2}, {WrapMode::Loop, 2.5f, 0.5f},
-        {WrapMode::Loop, 4.f, 0}, {WrapMode::PingPong, 2.5f, 1.5f}, {WrapMode::PingPong, 4.5f, 0.5f},
+    struct Case {
+        WrapMode mode;
+        float time;
+        float want;
+    } cases[] = {
+        {WrapMode::Once, 2.5f, 2},        {WrapMode::ClampForever, 7, 2},
+        {WrapMode::Loop, 2.5f, 0.5f},     {WrapMode::Loop, 4.f, 0},
+        {WrapMode::PingPong, 2.5f, 1.5f}, {WrapMode::PingPong, 4.5f, 0.5f},
     };
     for (const Case& k : cases)
         EXPECT_NEAR(clip.wrapTime(k.time, k.mode), k.want, 1e-5f)
@@ -61,12 +70,15 @@ TEST(AnimationClipFile, ReadsCurvesLengthAndWrapMode) {
     EXPECT_EQ(clip->curves()[0].path, "A/B");
     EXPECT_EQ(clip->curves()[0].property, CurveProperty::Scale);
     EXPECT_NEAR(clip->curves()[0].sampleVector(0.5f).y, 1.5f, 1e-6f);
-    EXPECT_NEAR(Quaternion::angle(clip->curves()[1].sampleRotation(0), Quaternion::euler(0, 0, 90)), 0,
-                0.05f);
+    EXPECT_NEAR(Quaternion::angle(clip->curves()[1].sampleRotation(0), Quaternion::euler(0, 0, 90)),
+                0, 0.05f);
 }
 
 TEST(AnimationClipFile, RefusesMalformedFilesWithAReason) {
-    struct Case { const char* text; const char* reason; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
         {"[1, 2]", "not a JSON object"},
         {R"({"curves": []})", ""},  // no curves is a valid, empty clip
         {R"({"wrapMode": "Bounce", "curves": []})", "wrapMode"},
@@ -96,9 +108,18 @@ TEST(AnimationClipFile, RefusesMalformedFilesWithAReason) {
 }
 
 TEST(AnimationClipFile, AssetNamesStayInsideTheAnimFolder) {
-    struct Case { const char* name; const char* file; } cases[] = {
-        {"Bolt", "data/anim/Bolt.json"}, {"rifle/Bolt", "data/anim/rifle/Bolt.json"},
-        {"../secret", ""}, {"a/../../b", ""}, {"/etc/passwd", ""}, {"a\\b", ""}, {"", ""}, {"a//b", ""},
+    struct Case {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Bolt", "data/anim/Bolt.json"},
+        {"rifle/Bolt", "data/anim/rifle/Bolt.json"},
+        {"../secret", ""},
+        {"a/../../b", ""},
+        {"/etc/passwd", ""},
+        {"a\\b", ""},
+        {"", ""},
+        {"a//b", ""},
     };
     for (const Case& k : cases) {
         std::string error;

@@ -117,7 +117,8 @@ TEST_F(AnimationTest, CrossFadeBlendsThePoseOfTheClips) {
 }
 
 TEST_F(AnimationTest, PlayKeepsTheTimeOfAPlayingClipAndRestartsAStoppedOne) {
-    Animation* a = animated({slideClip(engine, "Slide", WrapMode::Loop), holdClip(engine, "Hold", 3)});
+    Animation* a =
+        animated({slideClip(engine, "Slide", WrapMode::Loop), holdClip(engine, "Hold", 3)});
     a->play("Slide");
     run(0.5f);
     a->play("Slide");
@@ -225,6 +226,17 @@ TEST_F(AnimationTest, AStoppedClipLeavesThePoseAndADisabledComponentHoldsStill) 
     a->stop();
     run(0.25f);
     EXPECT_NEAR(boltZ(), -0.25f, 1e-4f) << "stopping does not snap the child back";
+}
+
+TEST_F(AnimationTest, AChildRebuiltUnderTheSamePathIsAnimatedAgain) {
+    Animation* a = animated({slideClip(engine, "Slide", WrapMode::Loop)});
+    a->play("Slide");
+    run(0.25f);
+    engine.destroyImmediate(bolt(rig)->gameObject());
+    run(0.1f);
+    engine.createObject("Bolt", rig->transform());
+    run(0.15f);
+    EXPECT_NEAR(boltZ(), -0.5f, 1e-4f);
 }
 
 }  // namespace

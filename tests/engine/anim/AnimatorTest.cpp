@@ -1,10 +1,10 @@
-#include <functional>
-
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AnimFixture.h"
-#include "engine/anim/AnimatorControllerFile.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerFile.h"
 #include "engine/core/Time.h"
 
 using namespace hunt;
@@ -31,8 +31,12 @@ protected:
             .addParameter("Hit", AnimatorParameterType::Trigger)
             .addParameter("zoom", AnimatorParameterType::Bool)
             .addParameter("level", AnimatorParameterType::Int, 1);
-        ctl.addState("Idle", cycle).addState("Run", cycle, 2).addState("Attack", swing)
-            .addState("Hit", swing).addState("Zoom", nullptr).addState("Level2", nullptr);
+        ctl.addState("Idle", cycle)
+            .addState("Run", cycle, 2)
+            .addState("Attack", swing)
+            .addState("Hit", swing)
+            .addState("Zoom", nullptr)
+            .addState("Level2", nullptr);
         ctl.addTransition("Idle", "Run").when("speed", Mode::Greater, 0.5f).over(0);
         ctl.addTransition("Run", "Idle").when("speed", Mode::Less, 0.1f).over(0);
         ctl.addTransition("Idle", "Attack").when("Attack", Mode::If).over(0);
@@ -79,8 +83,7 @@ TEST_F(AnimatorTest, EachConditionKindTakesItsTransitionBothWays) {
           {[](Animator& a) { a.setInteger("level", 2); }, "Level2"},
           {[](Animator&) {}, "Level2"},
           {[](Animator& a) { a.setInteger("level", 1); }, "Idle"}}},
-        {"trigger",
-         {{[](Animator& a) { a.setTrigger("Attack"); }, "Attack"}}},
+        {"trigger", {{[](Animator& a) { a.setTrigger("Attack"); }, "Attack"}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -225,9 +228,13 @@ TEST_F(AnimatorTest, ControllersThatDoNotHoldTogetherAreRefused) {
          "does not exist"},
         {[](AnimatorController& c) { c.addTransition("Idle", "Run").when("Jump", Mode::If); },
          "no parameter named 'Jump'"},
-        {[](AnimatorController& c) { c.addTransition("Idle", "Run").when("speed", Mode::Equals, 1); },
+        {[](AnimatorController& c) {
+             c.addTransition("Idle", "Run").when("speed", Mode::Equals, 1);
+         },
          "does not suit"},
-        {[](AnimatorController& c) { c.addTransition("Idle", "Run").when("zoom", Mode::Greater, 1); },
+        {[](AnimatorController& c) {
+             c.addTransition("Idle", "Run").when("zoom", Mode::Greater, 1);
+         },
          "does not suit"},
         {[](AnimatorController& c) { c.addTransition("Idle", "Run"); }, "neither conditions"},
     };
@@ -276,8 +283,8 @@ TEST_F(AnimatorTest, ControllerFilesNameClipsAndDriveASceneObject) {
     EXPECT_EQ(engine.assets().get<AnimatorController>("BadCondition", &error), nullptr);
     EXPECT_NE(error.find("BadCondition.json"), std::string::npos) << error;
     EXPECT_NE(error.find("does not suit"), std::string::npos) << error;
-    auto parsed = AnimatorControllerFile::parse(
-        R"({"states": [{"name": "A", "clip": "Missing"}]})", "c.json", engine.assets(), error);
+    auto parsed = AnimatorControllerFile::parse(R"({"states": [{"name": "A", "clip": "Missing"}]})",
+                                                "c.json", engine.assets(), error);
     EXPECT_FALSE(parsed);
     EXPECT_NE(error.find("Missing"), std::string::npos) << error;
 }

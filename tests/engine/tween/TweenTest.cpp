@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,7 +13,9 @@ using namespace hunt;
 
 namespace {
 
-float angleTo(Quaternion q, Vector3 euler) { return Quaternion::angle(q, Quaternion::euler(euler)); }
+float angleTo(Quaternion q, Vector3 euler) {
+    return Quaternion::angle(q, Quaternion::euler(euler));
+}
 
 class TweenTest : public ::testing::Test {
 protected:
@@ -38,17 +40,35 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTarget) {
         std::function<TweenHandle(GameObject*)> start;
         std::function<void(Transform*)> check;
     } cases[] = {
-        {"moveTo", [](GameObject* o) { return Tween::moveTo(o, {1.1f, -0.9f, 3}, 1); },
+        {"moveTo",
+         [](GameObject* o) {
+             return Tween::moveTo(o, {1.1f, -0.9f, 3}, 1);
+         },
          [](Transform* t) { EXPECT_EQ(t->position(), Vector3(1.1f, -0.9f, 3)); }},
-        {"moveToLocal", [](GameObject* o) { return Tween::moveToLocal(o, {0.3f, -0.9f, 3}, 1); },
+        {"moveToLocal",
+         [](GameObject* o) {
+             return Tween::moveToLocal(o, {0.3f, -0.9f, 3}, 1);
+         },
          [](Transform* t) { EXPECT_EQ(t->localPosition(), Vector3(0.3f, -0.9f, 3)); }},
-        {"scaleTo", [](GameObject* o) { return Tween::scaleTo(o, {2, -0.9f, 3}, 1); },
+        {"scaleTo",
+         [](GameObject* o) {
+             return Tween::scaleTo(o, {2, -0.9f, 3}, 1);
+         },
          [](Transform* t) { EXPECT_EQ(t->localScale(), Vector3(2, -0.9f, 3)); }},
-        {"rotateTo", [](GameObject* o) { return Tween::rotateTo(o, {10, 200, 0}, 1); },
+        {"rotateTo",
+         [](GameObject* o) {
+             return Tween::rotateTo(o, {10, 200, 0}, 1);
+         },
          [](Transform* t) { EXPECT_EQ(t->rotation(), Quaternion::euler(10, 200, 0)); }},
-        {"rotateToLocal", [](GameObject* o) { return Tween::rotateToLocal(o, {0, -45, 30}, 1); },
+        {"rotateToLocal",
+         [](GameObject* o) {
+             return Tween::rotateToLocal(o, {0, -45, 30}, 1);
+         },
          [](Transform* t) { EXPECT_EQ(t->localRotation(), Quaternion::euler(0, -45, 30)); }},
-        {"lookTo", [](GameObject* o) { return Tween::lookTo(o, {5, 0, 5}, 1); },
+        {"lookTo",
+         [](GameObject* o) {
+             return Tween::lookTo(o, {5, 0, 5}, 1);
+         },
          [](Transform* t) {
              EXPECT_NEAR(Vector3::angle(t->forward(), Vector3(5, 0, 5) - t->position()), 0, 0.01f);
          }},
@@ -73,10 +93,20 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTarget) {
 }
 
 TEST_F(TweenTest, LinearAndEasedProgressInBetween) {
-    struct Case { Ease ease; float atHalf; } cases[] = {
-        {Ease::Linear, 0.5f}, {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f},
-        {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f},
-        {Ease::InSine, 1 - std::sqrt(0.5f)}, {Ease::OutSine, std::sqrt(0.5f)}, {Ease::InOutSine, 0.5f},
+    struct Case {
+        Ease ease;
+        float atHalf;
+    } cases[] = {
+        {Ease::Linear, 0.5f},
+        {Ease::InQuad, 0.25f},
+        {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},
+        {Ease::InCubic, 0.125f},
+        {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},
+        {Ease::InSine, 1 - std::sqrt(0.5f)},
+        {Ease::OutSine, std::sqrt(0.5f)},
+        {Ease::InOutSine, 0.5f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.ease));
