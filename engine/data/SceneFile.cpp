@@ -18,6 +18,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// Deeper hierarchies than this are refused: the loader and the engine walk them recursively.
+constexpr int maxDepth = 512;
+
 struct LoadError {
     std::string message;
 };
@@ -42,12 +45,15 @@ public:
         throw LoadError{m};
     }
 
-    void object(const json& j, Transform* parent, const std::string& where) {
+    void object(const json& j, Transform* parent, std::string where) {
         if (!j.is_object()) fail(where, "", "", "expected an object");
+        if (depth_ >= maxDepth)
+            fail(where, "", "", "objects nested too deep (more than " + std::to_string(maxDepth) + " levels)");
         std::string name;
         if (auto it = j.find("name"); it != j.end()) {
             if (!it->is_string()) fail(where, "", "", "'name' must be a text");
             name = it->get<std::string>();
+            if (!name.empty()) where = parent ? parent->gameObject()->path() + "/" + name : name;
         }
         GameObject* obj = nullptr;
         if (auto it = j.find("prefab"); it != j.end()) {
@@ -92,7 +98,9 @@ public:
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) fail(path, "", "children", "expected an array");
             int i = 0;
+            ++depth_;
             for (const json& c : *it) object(c, obj->transform(), path + "/[" + std::to_string(i++) + "]");
+            --depth_;
         }
     }
 
@@ -168,6 +176,7 @@ private:
     std::string file_;
     Scene& scene_;
     std::vector<PendingFields> pending_;
+    int depth_ = 0;
 };
 
 }  // namespace
