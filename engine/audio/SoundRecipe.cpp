@@ -252,7 +252,7 @@ SoundRecipe SoundRecipe::parse(std::string_view text, const std::string& source)
     try {
         j = json::parse(text);
     } catch (const json::parse_error& e) {
-        throw AudioError(source + ": not valid JSON: " + e.what());
+        r.fail("", std::string("not valid JSON: ") + e.what());
     }
     r.object(j, "", {"name", "sampleRate", "seed", "gain", "peak", "layers", "repeat", "loop"});
     SoundRecipe recipe;

@@ -120,7 +120,7 @@ AudioClip WavFile::parse(std::span<const uint8_t> bytes, const std::string& sour
     const size_t count = dataBytes / (fmt.bits / 8);
     std::vector<float> samples(count);
     if (fmt.tag == kFormatPcm) {
-        for (size_t i = 0; i < count; ++i) samples[i] = float(int16_t(get16(data + 2 * i))) / 32768.0f;
+        for (size_t i = 0; i < count; ++i) samples[i] = std::max(-1.0f, float(int16_t(get16(data + 2 * i))) / 32767.0f);
     } else {
         for (size_t i = 0; i < count; ++i) {
             uint32_t v = get32(data + 4 * i);
