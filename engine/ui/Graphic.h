@@ -18,6 +18,8 @@ public:
     void setTint(Color c) { tint_ = c; }
     Color drawnColor() const { return color * tint_; }
 
+    void onEnable() override;
+    void onDisable() override;
     static void describe(TypeBuilder<Graphic>& t);
 
 protected:

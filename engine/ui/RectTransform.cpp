@@ -1,6 +1,16 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+
 namespace hunt {
+
+void RectTransform::onEnable() {
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
+}
+void RectTransform::onDisable() {
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
+}
 
 void RectTransform::stretch() {
     anchorMin = {0, 0};

@@ -39,6 +39,8 @@ public:
     const Rect& screenRect() const { return screenRect_; }  // screen pixels
     uint64_t layoutFrame() const { return layoutFrame_; }   // frame of that pass
 
+    void onEnable() override;
+    void onDisable() override;
     static void describe(TypeBuilder<RectTransform>& t);
 
     // Set by the layout pass.

@@ -79,7 +79,9 @@ void UiLayoutPass::visit(GameObject* obj, const Rect& parent, bool isRoot) {
     if (rt) rt->setLayoutInternal(rect, scale_, frame_);
 
     if (selectable && selectable->enabled()) {
-        if (Graphic* g = selectable->tintedGraphic()) g->setTint(stateColor(*selectable));
+        Graphic* target = selectable->targetGraphic.get();
+        if (!target) target = graphic;  // the graphic on its own object
+        if (target) target->setTint(stateColor(*selectable));
         if (selectable->typeInfo() == &Slider::staticType())
             static_cast<Slider*>(selectable)->updateVisuals();
         else if (selectable->typeInfo() == &Toggle::staticType())
@@ -87,7 +89,7 @@ void UiLayoutPass::visit(GameObject* obj, const Rect& parent, bool isRoot) {
     }
 
     if (graphic && graphic->enabled()) {
-        UiDrawItem item;
+        UiDrawItem& item = list_.items.emplace_back();
         item.canvas = canvasIndex_;
         item.rect = rect;
         item.source = graphic;
@@ -116,9 +118,9 @@ void UiLayoutPass::visit(GameObject* obj, const Rect& parent, bool isRoot) {
             }
             draw = draw && item.color.a > 0;
         }
-        if (draw) list_.items.push_back(item);
-        if (graphic->raycastTarget)
-            hits_.push_back({{rect.x * scale_, rect.y * scale_, rect.width * scale_,
+        if (!draw) list_.items.pop_back();
+        // Every drawn graphic is a candidate: its raycastTarget flag is read when hit testing.
+        hits_.push_back({{rect.x * scale_, rect.y * scale_, rect.width * scale_,
                               rect.height * scale_},
                              graphic});
     }

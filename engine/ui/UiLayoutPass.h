@@ -12,7 +12,7 @@ class Canvas;
 class GameObject;
 class Graphic;
 
-// A graphic that catches the pointer, in screen pixels.
+// A graphic that may catch the pointer (when it is a raycast target), in screen pixels.
 struct UiHit {
     Rect screenRect;
     Graphic* graphic = nullptr;

@@ -6,54 +6,56 @@
 namespace hunt {
 
 // Run-time listeners of a widget event, called after the event's scene-bound calls, in the order
-// they were added. A listener may add or remove listeners while it runs: the change applies from
-// the next event.
+// they were added. A listener may add or remove listeners while it runs: a removed one is not
+// called again, an added one is called from the next event on.
 template <class... Args>
 class UiListeners {
 public:
     using Fn = std::function<void(Args...)>;
 
     int add(Fn fn) {
-        entries_.push_back({++lastId_, std::move(fn)});
+        (depth_ > 0 ? added_ : entries_).push_back({++lastId_, std::move(fn)});
         return lastId_;
     }
     void remove(int id) {
-        for (auto& e : entries_)
-            if (e.id == id) e.fn = nullptr;
+        for (auto* list : {&entries_, &added_})
+            for (auto& e : *list)
+                if (e.id == id) e.removed = true;
         dirty_ = true;
     }
     void clear() {
-        for (auto& e : entries_) e.fn = nullptr;
+        for (auto* list : {&entries_, &added_})
+            for (auto& e : *list) e.removed = true;
         dirty_ = true;
     }
     size_t count() const {
         size_t n = 0;
-        for (const auto& e : entries_) n += e.fn ? 1 : 0;
+        for (auto* list : {&entries_, &added_})
+            for (const auto& e : *list) n += e.removed ? 0 : 1;
         return n;
     }
 
     void call(Args... args) {
-        if (dirty_ && depth_ == 0) compact();
         ++depth_;
-        const size_t n = entries_.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (!entries_[i].fn) continue;
-            Fn fn = entries_[i].fn;  // survives the listener removing itself
-            fn(args...);
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (!entries_[i].removed) entries_[i].fn(args...);
+        if (--depth_ > 0) return;
+        for (auto& e : added_) entries_.push_back(std::move(e));
+        added_.clear();
+        if (dirty_) {
+            std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+            dirty_ = false;
         }
-        --depth_;
     }
 
 private:
-    void compact() {
-        std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
-        dirty_ = false;
-    }
     struct Entry {
         int id;
         Fn fn;
+        bool removed = false;
     };
     std::vector<Entry> entries_;
+    std::vector<Entry> added_;  // while calling
     int lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

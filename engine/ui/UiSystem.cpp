@@ -22,13 +22,18 @@ void UiSystem::addCanvas(Canvas* canvas) {
     for (const auto& c : canvases_)
         if (c.get() == canvas) return;
     canvases_.emplace_back(canvas);
+    layoutStale_ = true;
 }
 
 void UiSystem::removeCanvas(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+    layoutStale_ = true;
 }
 
+void UiSystem::sceneUnloading(Engine&, Scene&) { layoutStale_ = true; }
+
 void UiSystem::sceneActivated(Engine& engine, Scene&) {
+    layoutStale_ = true;
     // Canvases enabled before this system was added have not registered themselves.
     for (Canvas* c : engine.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled()) addCanvas(c);
@@ -51,16 +56,19 @@ void UiSystem::refreshLayout() {
     layoutStale_ = false;
 }
 
-Graphic* UiSystem::hitAt(Vector2 p) const {
+Graphic* UiSystem::hitAt(Vector2 p) {
+    if (layoutStale_) refreshLayout();
     const auto& hits = layout_.hits();
     for (size_t i = hits.size(); i-- > 0;) {
         const UiHit& h = hits[i];
-        if (h.screenRect.contains(p) && h.graphic->isActiveAndEnabled()) return h.graphic;
+        // Flags flipped since the layout count at once.
+        if (h.screenRect.contains(p) && h.graphic->raycastTarget && h.graphic->isActiveAndEnabled())
+            return h.graphic;
     }
     return nullptr;
 }
 
-Selectable* UiSystem::widgetAt(Vector2 p) const {
+Selectable* UiSystem::widgetAt(Vector2 p) {
     Graphic* g = hitAt(p);
     if (!g) return nullptr;
     for (Transform* t = g->transform(); t; t = t->parent()) {
@@ -88,9 +96,6 @@ UiSystem::PointerState* UiSystem::pointer(int id, bool create) {
 
 void UiSystem::route(const PointerEvent& e) {
     using Type = PointerEvent::Type;
-    if (e.type == Type::Down || e.type == Type::Up) {
-        if (layoutStale_) refreshLayout();
-    }
     switch (e.type) {
         case Type::Down: {
             PointerState* ps = pointer(e.pointerId, true);
@@ -102,7 +107,7 @@ void UiSystem::route(const PointerEvent& e) {
             ps->pressed = Ref<Selectable>(s);
             s->setPressedInternal(true);
             s->pointerDown(e.position);
-            layoutStale_ = true;
+
             break;
         }
         case Type::Move: {
@@ -122,22 +127,21 @@ void UiSystem::route(const PointerEvent& e) {
             s->setPressedInternal(false);
             if (e.type == Type::Up && s->isInteractable() && widgetAt(e.position) == s) {
                 s->pointerClick();
-                layoutStale_ = true;
             }
             break;
         }
     }
 }
 
-void UiSystem::processPointerEvents() {
-    if (pending_.empty()) return;
-    layoutStale_ = true;
+bool UiSystem::processPointerEvents() {
+    if (pending_.empty()) return false;
     // Index loop: a click may queue further events, which are routed in this same pass.
     for (size_t i = 0; i < pending_.size(); ++i) {
         PointerEvent e = pending_[i];
         route(e);
     }
     pending_.clear();
+    return true;
 }
 
 void UiSystem::input(Engine&) { processPointerEvents(); }

@@ -19,9 +19,14 @@ class Graphic;
 class Selectable;
 
 // The interface's part of the frame. Pointer events queue up and are routed at the start of the
-// input phase (and, for events that arrive later in the frame, at the start of the draw phase),
-// against a fresh layout. In the draw phase it lays out the canvases, builds the draw list and
-// runs the interface pass for immediate-mode labels.
+// input phase (and, for events that arrive later in the frame, at the start of the draw phase).
+// They meet the layout of the last frame drawn, the picture the player saw: every event of a
+// frame meets the same picture, whatever the game does in between. It is laid out again first
+// only when interface objects have appeared or gone since (a rect transform or graphic enabled
+// or disabled, a canvas added or removed, a scene change), so that a widget made this frame can
+// be pressed at once. Rectangles moved by code since the last frame are not seen until drawn;
+// raycastTarget and interactable flags count at once. In the draw phase it lays out the
+// canvases, builds the draw list and runs the interface pass for immediate-mode labels.
 //
 // Routing: a press goes to the topmost graphic under the pointer that is a raycast target (later
 // siblings and children lie over earlier ones; higher canvas sort orders over lower). From that
@@ -43,17 +48,19 @@ public:
     void pointerDown(Vector2 p, int id = 0) { pointerEvent({PointerEvent::Type::Down, p, id}); }
     void pointerMove(Vector2 p, int id = 0) { pointerEvent({PointerEvent::Type::Move, p, id}); }
     void pointerUp(Vector2 p, int id = 0) { pointerEvent({PointerEvent::Type::Up, p, id}); }
-    // Routes the queued events now.
-    void processPointerEvents();
+    // Routes the queued events now; true when there were any (the layout is then fresh).
+    bool processPointerEvents();
 
-    // Whether a raycast-target graphic lies under this screen point (last layout).
-    bool isPointerOverInterface(Vector2 screen) const { return hitAt(screen) != nullptr; }
+    // Whether a raycast-target graphic lies under this screen point.
+    bool isPointerOverInterface(Vector2 screen) { return hitAt(screen) != nullptr; }
     // The topmost raycast-target graphic there, and the widget that a press there would reach.
-    Graphic* hitAt(Vector2 screen) const;
-    Selectable* widgetAt(Vector2 screen) const;
+    Graphic* hitAt(Vector2 screen);
+    Selectable* widgetAt(Vector2 screen);
 
     // Lays out every canvas now (so rect transforms report fresh rectangles).
     void refreshLayout();
+    // Interface objects appeared or went away: lay out again before the next hit test.
+    void invalidateLayout() { layoutStale_ = true; }
     const UiDrawList& drawList() const { return layout_.drawList(); }
     std::span<const GuiLabel> labels() const { return gui_.labels(); }
 
@@ -69,6 +76,7 @@ public:
     void input(Engine&) override;
     void draw(Engine&) override;
     void sceneActivated(Engine&, Scene&) override;
+    void sceneUnloading(Engine&, Scene&) override;
 
 private:
     struct PointerState {

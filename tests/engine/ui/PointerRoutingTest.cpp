@@ -41,6 +41,7 @@ TEST_F(TwoButtons, TopmostWins) {
     front->transform()->setParent(canvas->transform());
     back->transform()->setParent(nullptr);
     back->transform()->setParent(canvas->transform());
+    EXPECT_EQ(clickAt(overlap), Clicks{"Front"});  // presses meet the picture last drawn
     EXPECT_EQ(clickAt(overlap), Clicks{"Back"});
 }
 

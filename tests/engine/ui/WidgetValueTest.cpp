@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiListeners.h"
 
 namespace hunt {
 namespace {
@@ -90,6 +91,31 @@ TEST(WidgetValues, ToggleNotifiesOnChangeOnly) {
     t->pointerClick();
     EXPECT_TRUE(t->isOn());
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace hunt
+
+namespace hunt {
+namespace {
+
+TEST(WidgetValues, ListenersMayChangeTheListWhileCalled) {
+    UiListeners<int> l;
+    std::vector<std::string> log;
+    int second = 0;
+    l.add([&](int v) {
+        log.push_back("first " + std::to_string(v));
+        l.remove(second);
+        l.add([&](int w) { log.push_back("late " + std::to_string(w)); });
+    });
+    second = l.add([&](int v) { log.push_back("second " + std::to_string(v)); });
+    l.call(1);
+    l.call(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first 1", "first 2", "late 2"}));
+    EXPECT_EQ(l.count(), 3u);
+    l.clear();
+    l.call(3);
+    EXPECT_EQ(log.size(), 3u);
 }
 
 }  // namespace

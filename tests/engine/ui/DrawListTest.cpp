@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "UiTestWorld.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace hunt {
+namespace {
+
+std::vector<std::string> drawnNames(const UiDrawList& list) {
+    std::vector<std::string> out;
+    for (const UiDrawItem& item : list.items) out.push_back(item.source->gameObject()->name());
+    return out;
+}
+
+TEST(DrawList, ShowsWhatIsVisibleInDrawingOrder) {
+    test::UiWorld w;
+    GameObject* top = w.canvas("Top", 2);
+    GameObject* hud = w.canvas("Hud", 0);
+    w.widget<Image>(top, "Cover", {0, 0, 10, 10});
+    GameObject* timer = w.widget<Image>(hud, "Timer", {10, 20, 30, 40});
+    auto* fill = timer->getComponent<Image>();
+    fill->imageType = ImageType::Filled;
+    fill->fillMethod = FillMethod::Radial360;
+    fill->fillOrigin = 2;
+    fill->setFillAmount(0.3f);
+    GameObject* score = w.widget<Text>(timer, "Score", {0, 0, 30, 10});
+    score->getComponent<Text>()->setText("<color=red>10</color> pts");
+    w.widget<Image>(hud, "Hidden", {0, 0, 5, 5})->setActive(false);
+    w.widget<Image>(hud, "Off", {0, 0, 5, 5})->getComponent<Image>()->setEnabled(false);
+    w.widget<Image>(hud, "Clear", {0, 0, 5, 5})->getComponent<Image>()->color = Color::clear();
+    w.widget<Text>(hud, "Empty", {0, 0, 5, 5});
+
+    w.engine.frame(1.f / 60);
+    const UiDrawList& list = w.ui->drawList();
+    EXPECT_EQ(drawnNames(list), (std::vector<std::string>{"Timer", "Score", "Cover"}));
+    ASSERT_EQ(list.canvases.size(), 2u);
+    EXPECT_EQ(list.canvases[0].canvas, hud->getComponent<Canvas>());
+    EXPECT_EQ(list.items[2].canvas, 1);
+
+    const UiDrawItem& t = list.items[0];
+    EXPECT_EQ(t.kind, UiDrawKind::Image);
+    EXPECT_EQ(t.rect, (Rect{10, 20, 30, 40}));
+    EXPECT_TRUE(t.filled);
+    EXPECT_EQ(t.fillMethod, FillMethod::Radial360);
+    EXPECT_EQ(t.fillOrigin, 2);
+    EXPECT_EQ(t.fillAmount, 0.3f);
+    EXPECT_EQ(t.sprite, nullptr);
+
+    const UiDrawItem& s = list.items[1];
+    EXPECT_EQ(s.kind, UiDrawKind::Text);
+    ASSERT_NE(s.runs, nullptr);
+    ASSERT_EQ(s.runs->size(), 2u);
+    EXPECT_EQ((*s.runs)[0].text, "10");
+    EXPECT_EQ((*s.runs)[0].color, Color::red());
+    EXPECT_EQ((*s.runs)[1].text, " pts");
+
+    // An image with nothing left to fill draws nothing, but still catches the pointer.
+    fill->setFillAmount(0);
+    w.engine.frame(1.f / 60);
+    EXPECT_EQ(drawnNames(w.ui->drawList()), (std::vector<std::string>{"Score", "Cover"}));
+    EXPECT_TRUE(w.ui->isPointerOverInterface({15, 55}));
+}
+
+TEST(GuiPass, LabelsAreRebuiltEveryFrameByLiveOwners) {
+    test::UiWorld w;
+    GameObject* a = w.engine.createObject("A");
+    auto* owner = a->addComponent<test::Recorder>();
+    int frames = 0;
+    int id = addGuiCallback(owner, [&](GuiPass& gui) {
+        ++frames;
+        gui.label({10, 10, 200, 30}, "Frame " + std::to_string(frames), 20,
+                  TextAnchor::MiddleCenter, Color::yellow(), "box");
+    });
+    addGuiCallback(nullptr, [](GuiPass& gui) {
+        gui.label({0, gui.screenSize().y - 20, 100, 20}, "always");
+    });
+    ASSERT_NE(id, 0);
+
+    w.engine.frame(1.f / 60);
+    w.engine.frame(1.f / 60);
+    auto labels = w.ui->labels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "Frame 2");
+    EXPECT_EQ(labels[0].style, "box");
+    EXPECT_EQ(labels[0].alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(labels[1].rect.y, 700);
+
+    owner->setEnabled(false);
+    w.engine.frame(1.f / 60);
+    EXPECT_EQ(w.ui->labels().size(), 1u);
+    owner->setEnabled(true);
+    w.engine.destroy(a);
+    w.engine.frame(1.f / 60);  // its last frame
+    w.engine.frame(1.f / 60);
+    EXPECT_EQ(frames, 3);
+    ASSERT_EQ(w.ui->labels().size(), 1u);
+    EXPECT_EQ(w.ui->labels()[0].text, "always");
+}
+
+}  // namespace
+}  // namespace hunt
