@@ -1,0 +1,7 @@
+#include "engine/render/ColorTint.h"
+
+namespace hunt {
+
+void ColorTint::describe(TypeBuilder<ColorTint>& t) { t.field("color", &ColorTint::color); }
+
+}  // namespace hunt

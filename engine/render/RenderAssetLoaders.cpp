@@ -1,0 +1,148 @@
+#include "engine/render/RenderAssetLoaders.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/AssetRegistry.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/render/CubemapAsset.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshAsset.h"
+#include "engine/render/TextureAsset.h"
+
+namespace hunt {
+
+namespace {
+
+constexpr size_t kMaxMaterialFileBytes = 1u << 20;
+constexpr size_t kMaxImageFileBytes = 32u << 20;
+
+class AssetOnlyResolver : public RefResolver {
+public:
+    explicit AssetOnlyResolver(AssetRegistry& assets) : assets_(assets) {}
+    GameObject* object(std::string_view) override { return nullptr; }
+    Asset* asset(std::string_view kind, std::string_view name, std::string& error) override {
+        return assets_.find(kind, name, &error);
+    }
+
+private:
+    AssetRegistry& assets_;
+};
+
+std::string inFolder(const AssetRegistry& assets, const std::string& sub) {
+    return assets.dataFolder().empty() ? sub : assets.dataFolder() + "/" + sub;
+}
+
+// Whole file, or false when it is missing, unreadable or larger than `limit`.
+bool readFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (size > limit) {
+        error = path + ": larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    if (!in.good() && !in.eof()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isSafeAssetName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == ' ' || c == '_' || c == '-' || c == '.' || c == '(' || c == ')';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Material> parseMaterial(const std::string& text, const std::string& fileLabel,
+                                        AssetRegistry& assets, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = fileLabel + ": not valid JSON";
+        return nullptr;
+    }
+    if (!doc.is_object()) {
+        error = fileLabel + ": expected an object of material fields";
+        return nullptr;
+    }
+    FieldType record{FieldKind::Record};
+    record.type = [] { return &Material::staticType(); };
+    auto material = std::make_unique<Material>();
+    AssetOnlyResolver refs(assets);
+    std::string why;
+    if (!FieldCodec::read(record, material.get(), doc, refs, why)) {
+        error = fileLabel + ": " + why;
+        return nullptr;
+    }
+    return material;
+}
+
+void installRenderAssetLoaders(AssetRegistry& assets) {
+    AssetRegistry* reg = &assets;
+    assets.setLoader("Material", [reg](const std::string& name, std::string& error)
+                                     -> std::unique_ptr<Asset> {
+        if (!isSafeAssetName(name)) {
+            error = "'" + name + "' is not a usable material name";
+            return nullptr;
+        }
+        const std::string file = inFolder(*reg, "materials/" + name + ".json");
+        std::string text;
+        if (!readFile(file, kMaxMaterialFileBytes, text, error)) {
+            error = "no Material named '" + name + "' (" + error + ")";
+            return nullptr;
+        }
+        return parseMaterial(text, file, *reg, error);
+    });
+    assets.setLoader("Mesh", [](const std::string& name, std::string& error)
+                                 -> std::unique_ptr<Asset> {
+        if (auto m = MeshAsset::primitive(name)) return m;
+        error = "no Mesh named '" + name +
+                "' (primitives: Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad)";
+        return nullptr;
+    });
+    assets.setLoader("Texture", [reg](const std::string& name, std::string& error)
+                                    -> std::unique_ptr<Asset> {
+        if (!isSafeAssetName(name)) {
+            error = "'" + name + "' is not a usable texture name";
+            return nullptr;
+        }
+        for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+            const std::string file = inFolder(*reg, "textures/" + name + ext);
+            if (!std::filesystem::is_regular_file(file)) continue;
+            std::string bytes;
+            if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
+            std::string why;
+            auto t = TextureAsset::decode(
+                {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+            if (!t) error = file + ": " + why;
+            return t;
+        }
+        if (auto t = TextureAsset::procedural(name)) return t;
+        error = "no Texture named '" + name + "'";
+        return nullptr;
+    });
+    assets.setLoader("Cubemap", [](const std::string& name, std::string& error)
+                                    -> std::unique_ptr<Asset> {
+        if (auto c = CubemapAsset::procedural(name)) return c;
+        error = "no Cubemap named '" + name + "' (built in: Sky, Overcast, Dusk, Night)";
+        return nullptr;
+    });
+}
+
+}  // namespace hunt

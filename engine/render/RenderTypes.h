@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hunt {
+
+// Makes the render components known to scene files: Camera, Light, MeshFilter, MeshRenderer,
+// SkinnedMeshRenderer, ColorTint, TrailRenderer, LineRenderer, ParticleSystem, RenderSettingsData.
+void registerRenderTypes();
+
+}  // namespace hunt

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSettings.h"
+
+namespace hunt {
+
+class Engine;
+class Material;
+
+// Builds the draw list from the render components of the running scenes: enabled cameras by depth
+// (clear flags, culling mask, field of view, clip planes, viewport, the ColorTint filter), one draw
+// item per material of every enabled renderer with a mesh (world matrix from the transforms),
+// the first enabled directional light with the ambient colour, fog, sky, trails, lines and
+// particles. Anything on a layer that no enabled camera draws is left out.
+//
+// The interface part of the frame (canvasSize, interface) is the interface builder's and is left
+// as it is. The frame's lists are reused, so a steady scene builds without allocating.
+class SceneFrameBuilder {
+public:
+    void build(Engine& engine, RenderFrame& frame);
+
+    // How a material reads in the draw list. Null gives the default white surface.
+    static RenderMaterial toRenderMaterial(const Material* material);
+    static FogSettings toFog(const RenderSettings::Values& settings);
+    static SkySettings toSky(const Material* skybox);
+};
+
+}  // namespace hunt
