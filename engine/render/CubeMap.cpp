@@ -45,8 +45,8 @@ CubeMap CubeMap::fromGradient(int size, Color top, Color horizon, Color bottom) 
     CubeMap cube;
     size = std::max(size, 1);
     for (int f = 0; f < 6; ++f) {
-        Image& img = cube.faces[f];
-        img = Image(size, size);
+        Bitmap& img = cube.faces[f];
+        img = Bitmap(size, size);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 float h = direction(f, size, x, y).y;

@@ -4,7 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace hunt {
 
@@ -17,7 +17,7 @@ public:
     CubeMap(CubeMap&&) noexcept = default;
     CubeMap& operator=(CubeMap&&) noexcept = default;
 
-    std::array<Image, 6> faces;
+    std::array<Bitmap, 6> faces;
 
     int size() const { return faces[0].width; }
     uint64_t id() const { return id_; }

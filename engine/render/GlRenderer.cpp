@@ -277,7 +277,7 @@ GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
     if (!fresh && g.version == tex->version() && !g.owner.expired()) return g.id;
     if (fresh) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    const Image& img = tex->image;
+    const Bitmap& img = tex->image;
     // GL's first row is the bottom one.
     std::vector<uint8_t> flipped(img.pixels.size());
     size_t row = static_cast<size_t>(img.width) * 4;
@@ -313,7 +313,7 @@ GLuint GlRenderer::Impl::cubeFor(const std::shared_ptr<const CubeMap>& cube) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int size = cube->size();
     for (int f = 0; f < 6; ++f) {
-        const Image& img = cube->faces[f];
+        const Bitmap& img = cube->faces[f];
         if (img.width != size || img.height != size) {
             Log::warning("cube map faces differ in size");
             std::vector<uint8_t> grey(static_cast<size_t>(size) * size * 4, 128);
@@ -713,9 +713,9 @@ void GlRenderer::render(const RenderFrame& frame) {
 
 const RenderStats& GlRenderer::stats() const { return impl_->stats; }
 
-Image GlRenderer::readPixels() const {
+Bitmap GlRenderer::readPixels() const {
     int w = impl_->window->drawableWidth(), h = impl_->window->drawableHeight();
-    Image img(w, h);
+    Bitmap img(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<uint8_t> raw(img.pixels.size());

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderFrame.h"
 
 namespace hunt {
@@ -34,7 +34,7 @@ public:
     const RenderStats& stats() const;
 
     // The drawn picture, rows top to bottom. Waits for drawing to finish.
-    Image readPixels() const;
+    Bitmap readPixels() const;
     bool screenshot(const std::string& path) const;
     // Blocks until the GL has finished; for benchmarks and tests, never per frame in the game.
     void finish() const;

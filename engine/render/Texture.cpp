@@ -10,7 +10,7 @@ uint64_t nextTextureId() {
 }
 
 Texture::Texture() : id_(nextTextureId()) {}
-Texture::Texture(Image img) : image(std::move(img)), id_(nextTextureId()) {}
+Texture::Texture(Bitmap img) : image(std::move(img)), id_(nextTextureId()) {}
 Texture::Texture(const Texture& o)
     : image(o.image), wrap(o.wrap), filter(o.filter), mipmaps(o.mipmaps), id_(nextTextureId()) {}
 
@@ -26,7 +26,7 @@ Texture& Texture::operator=(const Texture& o) {
 }
 
 std::optional<Texture> Texture::decode(std::span<const uint8_t> bytes, std::string* error) {
-    auto img = Image::decode(bytes, error);
+    auto img = Bitmap::decode(bytes, error);
     if (!img) return std::nullopt;
     return Texture(std::move(*img));
 }

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace hunt {
 
@@ -16,13 +16,13 @@ enum class TextureFilter { Linear, Nearest };
 class Texture {
 public:
     Texture();
-    explicit Texture(Image image);
+    explicit Texture(Bitmap image);
     Texture(const Texture& other);
     Texture& operator=(const Texture& other);
     Texture(Texture&&) noexcept = default;
     Texture& operator=(Texture&&) noexcept = default;
 
-    Image image;
+    Bitmap image;
     TextureWrap wrap = TextureWrap::Repeat;
     TextureFilter filter = TextureFilter::Linear;
     bool mipmaps = true;
@@ -33,7 +33,7 @@ public:
     uint32_t version() const { return version_; }
     void markChanged() { ++version_; }
 
-    // Decodes PNG or JPEG bytes with the size limits of Image::decode.
+    // Decodes PNG or JPEG bytes with the size limits of Bitmap::decode.
     static std::optional<Texture> decode(std::span<const uint8_t> bytes,
                                          std::string* error = nullptr);
 

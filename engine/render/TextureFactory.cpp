@@ -17,7 +17,7 @@ Color32 to32(Color c) {
 Texture TextureFactory::verticalGradient(int w, int h, Color top, Color bottom) {
     w = std::max(w, 1);
     h = std::max(h, 1);
-    Image img(w, h);
+    Bitmap img(w, h);
     for (int y = 0; y < h; ++y) {
         float t = h > 1 ? float(y) / (h - 1) : 0.f;
         Color32 c = to32(top + (bottom - top) * t);
@@ -31,7 +31,7 @@ Texture TextureFactory::verticalGradient(int w, int h, Color top, Color bottom) 
 Texture TextureFactory::horizontalGradient(int w, int h, Color left, Color right) {
     w = std::max(w, 1);
     h = std::max(h, 1);
-    Image img(w, h);
+    Bitmap img(w, h);
     for (int x = 0; x < w; ++x) {
         float t = w > 1 ? float(x) / (w - 1) : 0.f;
         Color32 c = to32(left + (right - left) * t);
@@ -49,7 +49,7 @@ Texture TextureFactory::valueNoise(int w, int h, uint32_t seed, int cells, int o
     cells = std::max(cells, 1);
     octaves = std::max(octaves, 1);
     ValueNoise noise(seed);
-    Image img(w, h);
+    Bitmap img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // Octaves wrap their lattice at a period of cells * 2^o so the texture tiles.
@@ -77,7 +77,7 @@ Texture TextureFactory::valueNoise(int w, int h, uint32_t seed, int cells, int o
 
 Texture TextureFactory::solid(Color c, int size) {
     size = std::max(size, 1);
-    return Texture(Image(size, size, to32(c)));
+    return Texture(Bitmap(size, size, to32(c)));
 }
 
 }  // namespace hunt

@@ -135,7 +135,7 @@ bool Window::headless() const { return impl_->headless; }
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
-void Window::setIcon(const Image& icon) {
+void Window::setIcon(const Bitmap& icon) {
     if (icon.empty()) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
@@ -162,8 +162,8 @@ void Window::swapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 
 SDL_Window* Window::sdlWindow() const { return impl_->window; }
 
-Image Window::defaultIcon(int size) {
-    Image img(size, size, {0, 0, 0, 0});
+Bitmap Window::defaultIcon(int size) {
+    Bitmap img(size, size, {0, 0, 0, 0});
     float c = (size - 1) * 0.5f, r = size * 0.45f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 struct SDL_Window;
 
@@ -45,7 +45,7 @@ public:
     bool headless() const;
 
     void setTitle(const std::string& title);
-    void setIcon(const Image& icon);
+    void setIcon(const Bitmap& icon);
     bool setFullscreen(bool on);
     bool toggleFullscreen() { return setFullscreen(!isFullscreen()); }
     bool isFullscreen() const;
@@ -56,7 +56,7 @@ public:
     SDL_Window* sdlWindow() const;
 
     // The default icon: a scope reticle, made by code.
-    static Image defaultIcon(int size = 32);
+    static Bitmap defaultIcon(int size = 32);
 
 private:
     Window();

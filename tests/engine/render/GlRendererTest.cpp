@@ -37,14 +37,14 @@ TEST(GlRenderer, ClearsAndReadsBackTopRowFirst) {
     corner.color = {0, 0, 1, 1};
     f.interface.push_back(corner);
     gl.renderer->render(f);
-    Image img = gl.renderer->readPixels();
+    Bitmap img = gl.renderer->readPixels();
     ASSERT_EQ(img.width, 64);
     EXPECT_EQ(img.pixel(2, 2), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(img.pixel(60, 30), (Color32{255, 0, 0, 255}));
 
     auto path = std::filesystem::temp_directory_path() / "hunt_render_shot.png";
     ASSERT_TRUE(gl.renderer->screenshot(path.string()));
-    auto back = Image::load(path.string());
+    auto back = Bitmap::load(path.string());
     std::filesystem::remove(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels, img.pixels);
@@ -66,7 +66,7 @@ TEST(GlRenderer, CamerasDrawByDepthInTheirViewportsAndMasks) {
     f.cameras = {overlay, main};
     f.items.push_back(unlitBox({0, 0, 0}, Color::red(), 5));  // only the overlay sees it
     gl.renderer->render(f);
-    Image img = gl.renderer->readPixels();
+    Bitmap img = gl.renderer->readPixels();
     EXPECT_EQ(img.pixel(20, 20), (Color32{0, 0, 0, 255}));    // main: layer 5 culled
     EXPECT_EQ(img.pixel(45, 5), (Color32{0, 255, 0, 255}));   // overlay background
     EXPECT_EQ(img.pixel(60, 20), (Color32{255, 0, 0, 255}));  // overlay centre sees the box
@@ -149,7 +149,7 @@ TEST(GlRenderer, FogTintAndFillChangeThePicture) {
     ASSERT_TRUE(gl.renderer);
     auto scene = test::makeReferenceScene();
     gl.renderer->render(scene.frame);
-    Image base = gl.renderer->readPixels();
+    Bitmap base = gl.renderer->readPixels();
 
     struct Case {
         const char* what;
@@ -174,7 +174,7 @@ TEST(GlRenderer, FogTintAndFillChangeThePicture) {
         RenderFrame f = scene.frame;
         c.change(f);
         gl.renderer->render(f);
-        Image changed = gl.renderer->readPixels();
+        Bitmap changed = gl.renderer->readPixels();
         EXPECT_GT(changedFraction(base, changed), c.minChanged) << c.what;
     }
 
@@ -182,11 +182,11 @@ TEST(GlRenderer, FogTintAndFillChangeThePicture) {
     RenderFrame world = scene.frame;
     world.interface.clear();
     gl.renderer->render(world);
-    Image plain = gl.renderer->readPixels();
+    Bitmap plain = gl.renderer->readPixels();
     RenderFrame tinted = world;
     tinted.cameras[0].tint = {true, {1, 0, 0, 1}};
     gl.renderer->render(tinted);
-    Image red = gl.renderer->readPixels();
+    Bitmap red = gl.renderer->readPixels();
     for (int y = 0; y < 90; y += 10)
         for (int x = 0; x < 160; x += 10) {
             EXPECT_EQ(red.pixel(x, y).g, 0);
@@ -197,7 +197,7 @@ TEST(GlRenderer, FogTintAndFillChangeThePicture) {
     RenderFrame less = scene.frame;
     std::get<UiQuad>(less.interface[scene.barIndex]).fillAmount = 0.1f;
     gl.renderer->render(less);
-    Image bar = gl.renderer->readPixels();
+    Bitmap bar = gl.renderer->readPixels();
     int y = int(660 / 720.0 * 90), leftX = int(60 / 1280.0 * 160), rightX = int(300 / 1280.0 * 160);
     EXPECT_GT(bar.pixel(leftX, y).r, 200);
     EXPECT_LT(bar.pixel(rightX, y).r, 120);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/render/GlRenderer.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Window.h"
 
 namespace hunt::test {
@@ -36,7 +36,7 @@ inline OffscreenGl openOffscreen(int width, int height) {
 }
 
 // Mean absolute difference per channel (0..255) over the RGB channels.
-inline double meanDifference(const Image& a, const Image& b) {
+inline double meanDifference(const Bitmap& a, const Bitmap& b) {
     if (a.width != b.width || a.height != b.height) return 255;
     double sum = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) {
@@ -47,7 +47,7 @@ inline double meanDifference(const Image& a, const Image& b) {
 }
 
 // Fraction of pixels where some channel differs by more than `threshold`.
-inline double changedFraction(const Image& a, const Image& b, int threshold = 24) {
+inline double changedFraction(const Bitmap& a, const Bitmap& b, int threshold = 24) {
     if (a.width != b.width || a.height != b.height) return 1;
     size_t changed = 0;
     for (size_t i = 0; i < a.pixels.size(); i += 4)

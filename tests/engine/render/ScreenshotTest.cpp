@@ -15,7 +15,7 @@ bool updating() {
     return v && std::string(v) == "1";
 }
 
-void compareWithReference(const Image& img, const std::string& name) {
+void compareWithReference(const Bitmap& img, const std::string& name) {
     std::string path = std::string(HUNT_TEST_FIXTURES) + "/" + name;
     if (updating()) {
         ASSERT_TRUE(img.writePng(path));
@@ -23,7 +23,7 @@ void compareWithReference(const Image& img, const std::string& name) {
         return;
     }
     std::string error;
-    auto ref = Image::load(path, &error);
+    auto ref = Bitmap::load(path, &error);
     ASSERT_TRUE(ref) << error;
     ASSERT_EQ(ref->width, img.width);
     ASSERT_EQ(ref->height, img.height);

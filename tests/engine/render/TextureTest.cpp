@@ -3,17 +3,17 @@
 #include <cstring>
 
 #include "engine/render/CubeMap.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/TextureFactory.h"
 
 namespace hunt {
 namespace {
 
-TEST(Image, PngRoundTripKeepsPixelsAndRowOrder) {
-    Image img(3, 2);
+TEST(Bitmap, PngRoundTripKeepsPixelsAndRowOrder) {
+    Bitmap img(3, 2);
     img.setPixel(0, 0, {255, 0, 0, 255});
     img.setPixel(2, 1, {0, 0, 255, 128});
-    auto decoded = Image::decode(img.encodePng());
+    auto decoded = Bitmap::decode(img.encodePng());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 3);
     EXPECT_EQ(decoded->height, 2);
@@ -22,7 +22,7 @@ TEST(Image, PngRoundTripKeepsPixelsAndRowOrder) {
 
 // A PNG whose header claims the given size (the pixel data is never reached).
 std::vector<uint8_t> pngClaiming(uint32_t w, uint32_t h) {
-    std::vector<uint8_t> png = Image(1, 1).encodePng();
+    std::vector<uint8_t> png = Bitmap(1, 1).encodePng();
     auto put = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
     };
@@ -31,7 +31,7 @@ std::vector<uint8_t> pngClaiming(uint32_t w, uint32_t h) {
     return png;
 }
 
-TEST(Image, RefusesBadAndOversizedData) {
+TEST(Bitmap, RefusesBadAndOversizedData) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -43,18 +43,18 @@ TEST(Image, RefusesBadAndOversizedData) {
         {"too wide", pngClaiming(4097, 16), "exceeds"},
         {"too tall", pngClaiming(16, 100000), "exceeds"},
         {"truncated", [] {
-             auto p = Image(40, 40).encodePng();
+             auto p = Bitmap(40, 40).encodePng();
              p.resize(p.size() / 2);
              return p;
          }(), "decoded"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(Image::decode(c.bytes, &error)) << c.what;
+        EXPECT_FALSE(Bitmap::decode(c.bytes, &error)) << c.what;
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
     }
     std::string error;
-    EXPECT_TRUE(Image::decode(pngClaiming(1, 1), &error)) << error;  // the patch itself is harmless
+    EXPECT_TRUE(Bitmap::decode(pngClaiming(1, 1), &error)) << error;  // the patch itself is harmless
 }
 
 TEST(TextureFactory, GradientsRunEndToEnd) {

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <climits>
 #include <cstring>
@@ -32,7 +32,7 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-Image::Image(int w, int h, Color32 fill) : width(w), height(h) {
+Bitmap::Bitmap(int w, int h, Color32 fill) : width(w), height(h) {
     pixels.resize(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = fill.r;
@@ -42,12 +42,12 @@ Image::Image(int w, int h, Color32 fill) : width(w), height(h) {
     }
 }
 
-Color32 Image::pixel(int x, int y) const {
+Color32 Bitmap::pixel(int x, int y) const {
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::setPixel(int x, int y, Color32 c) {
+void Bitmap::setPixel(int x, int y, Color32 c) {
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
@@ -55,7 +55,7 @@ void Image::setPixel(int x, int y, Color32 c) {
     p[3] = c.a;
 }
 
-std::optional<Image> Image::decode(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes, std::string* error) {
     if (bytes.empty()) {
         fail(error, "image data is empty");
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<Image> Image::decode(std::span<const uint8_t> bytes, std::string* 
         fail(error, std::string("image could not be decoded: ") + stbi_failure_reason());
         return std::nullopt;
     }
-    Image img;
+    Bitmap img;
     img.width = w;
     img.height = h;
     img.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
@@ -90,7 +90,7 @@ std::optional<Image> Image::decode(std::span<const uint8_t> bytes, std::string* 
     return img;
 }
 
-std::optional<Image> Image::load(const std::string& path, std::string* error) {
+std::optional<Bitmap> Bitmap::load(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail(error, "cannot open " + path);
@@ -112,14 +112,14 @@ std::optional<Image> Image::load(const std::string& path, std::string* error) {
     return img;
 }
 
-std::vector<uint8_t> Image::encodePng() const {
+std::vector<uint8_t> Bitmap::encodePng() const {
     std::vector<uint8_t> out;
     if (empty()) return out;
     stbi_write_png_to_func(appendBytes, &out, width, height, 4, pixels.data(), width * 4);
     return out;
 }
 
-bool Image::writePng(const std::string& path) const {
+bool Bitmap::writePng(const std::string& path) const {
     std::vector<uint8_t> png = encodePng();
     if (png.empty()) {
         Log::error("cannot encode an empty image as " + path);

@@ -10,7 +10,7 @@
 namespace hunt {
 
 // RGBA8 pixels, rows top to bottom.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4
@@ -19,8 +19,8 @@ struct Image {
     static constexpr int kMaxSide = 4096;
     static constexpr size_t kMaxDecodedBytes = 64u * 1024 * 1024;
 
-    Image() = default;
-    Image(int w, int h, Color32 fill = {0, 0, 0, 255});
+    Bitmap() = default;
+    Bitmap(int w, int h, Color32 fill = {0, 0, 0, 255});
 
     bool empty() const { return width <= 0 || height <= 0; }
     Color32 pixel(int x, int y) const;
@@ -28,8 +28,8 @@ struct Image {
 
     // Decodes PNG or JPEG bytes (anything stb_image reads). Refuses images wider or taller than
     // kMaxSide or larger than kMaxDecodedBytes before decoding them; `error` says why.
-    static std::optional<Image> decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
-    static std::optional<Image> load(const std::string& path, std::string* error = nullptr);
+    static std::optional<Bitmap> decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    static std::optional<Bitmap> load(const std::string& path, std::string* error = nullptr);
 
     std::vector<uint8_t> encodePng() const;
     bool writePng(const std::string& path) const;
