@@ -259,6 +259,8 @@ SoundRecipe SoundRecipe::parse(std::string_view text, const std::string& source)
     if (auto n = j.find("name"); n != j.end()) {
         if (!n->is_string() || n->get<std::string>().empty()) r.fail("name", "must be a non-empty string");
         recipe.name = n->get<std::string>();
+    } else {
+        recipe.name = std::filesystem::path(source).stem().string();
     }
     recipe.sampleRate = int(r.number(j, "sampleRate", "", 44100, 8000, 96000));
     if (float(recipe.sampleRate) != r.number(j, "sampleRate", "", 44100, 8000, 96000))
@@ -312,9 +314,7 @@ SoundRecipe SoundRecipe::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string text(size, '\0');
     if (!in || !in.read(text.data(), std::streamsize(size))) throw AudioError(path + ": cannot read the recipe");
-    SoundRecipe r = parse(text, path);
-    if (r.name.empty()) r.name = std::filesystem::path(path).stem().string();
-    return r;
+    return parse(text, path);
 }
 
 }  // namespace hunt

@@ -77,15 +77,16 @@ struct SoundRecipe {
     std::string name;
     int sampleRate = 44100;
     uint32_t seed = 1;
-    float gain = 1;
+    float gain = 1;  // scales the finished clip when no peak is given
     float peak = 0;  // when > 0, the finished clip is scaled so its peak is this
     std::vector<Layer> layers;
     Repeat repeat;
     float loopLength = 0, loopCrossfade = 0;  // a loop: the tail is cross-faded into the head
 
-    // Throws AudioError "<source>: <field>: <what is wrong>".
+    // Throws AudioError "<source>: <field>: <what is wrong>". Without a "name" field the recipe
+    // is named after the stem of `source`.
     static SoundRecipe parse(std::string_view json, const std::string& source);
-    // Reads a file of at most kMaxFileBytes; the recipe is named after the file's stem.
+    // Reads and parses a file of at most kMaxFileBytes.
     static SoundRecipe load(const std::string& path);
 
     static constexpr size_t kMaxFileBytes = 256 * 1024;
