@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace hunt {
 
@@ -71,6 +72,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->detachChildInternal(this);
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    // A hierarchy lives in one scene: the child and its own children move to the parent's.
+    if (parent) {
+        Scene* from = obj->scene();
+        Scene* to = parent->gameObject()->scene();
+        if (from && to && from != to) to->adoptInternal(from->releaseHierarchyInternal(obj));
+    }
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
