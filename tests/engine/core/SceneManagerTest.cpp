@@ -151,6 +151,30 @@ TEST_F(SceneManagerTest, KeptObjectsSurviveLoadsAndKeepRunning) {
     EXPECT_EQ(engine.find("Keeper/KeptChild"), keptChild.get());
 }
 
+TEST_F(SceneManagerTest, ParentingAcrossScenesMovesTheChildIntoItsParentsScene) {
+    // A kept object put under an object of the running scene goes with that scene.
+    Ref<GameObject> kept = engine.createObject("Kept");
+    engine.dontDestroyOnLoad(kept.get());
+    kept->transform()->setParent(menuThing->transform());
+    EXPECT_EQ(kept->scene(), menuThing->scene());
+
+    // An object of the running scene put under a kept object is kept with it.
+    Ref<GameObject> anchor = engine.createObject("Anchor");
+    engine.dontDestroyOnLoad(anchor.get());
+    Ref<GameObject> rider = engine.createObject("Rider");
+    rider->transform()->setParent(anchor->transform());
+    EXPECT_EQ(rider->scene(), &engine.persistentScene());
+
+    engine.scenes().loadScene("Play");
+    engine.frame(0.02f);
+    EXPECT_FALSE(kept) << "destroyed with its parent";
+    ASSERT_TRUE(anchor);
+    ASSERT_TRUE(rider);
+    EXPECT_EQ(anchor->transform()->childCount(), 1);
+    EXPECT_EQ(rider->transform()->parent(), anchor->transform());
+    EXPECT_EQ(engine.find("Anchor/Rider"), rider.get());
+}
+
 TEST_F(SceneManagerTest, PendingWorkOnTheOldSceneIsDropped) {
     auto* rec = menuThing->getComponent<Recorder>();
     struct Ticker {
