@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavBakeSettings.h"
+#include "engine/nav/NavGeometry.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace hunt {
+
+// A baked navmesh and its queries.
+class NavMesh {
+public:
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Reads a serialised mesh (NavMeshBuilder::bake); null when it is not a valid one.
+    static std::unique_ptr<NavMesh> fromData(std::vector<uint8_t> data);
+    static std::unique_ptr<NavMesh> bake(const NavGeometry& geometry, const NavBakeSettings& settings);
+    // Reads the bake of exactly this input from cacheFolder, or bakes it and writes the cache.
+    // The cache file is named by NavHash of the input; a damaged or foreign file is baked over.
+    // An empty cacheFolder bakes without caching. Null when the bake gives nothing walkable.
+    static std::unique_ptr<NavMesh> loadOrBake(const NavGeometry& geometry, const NavBakeSettings& settings,
+                                               const std::filesystem::path& cacheFolder);
+    static std::filesystem::path cacheFile(const NavGeometry& geometry, const NavBakeSettings& settings,
+                                           const std::filesystem::path& cacheFolder);
+
+    bool loadedFromCache() const { return fromCache_; }
+    const std::vector<uint8_t>& data() const { return data_; }
+    int polygonCount() const;
+
+    // The nearest point on the mesh within `halfExtents` of `point`.
+    std::optional<Vector3> nearestPoint(Vector3 point, Vector3 halfExtents = {2, 4, 2}) const;
+    // Corner points of a path from one point to another (both first moved onto the mesh); a
+    // destination that cannot be reached ends at the nearest point that can. Empty when either
+    // end is off the mesh.
+    std::vector<Vector3> findPath(Vector3 from, Vector3 to) const;
+
+    dtNavMesh* detourMesh() const { return mesh_; }
+    dtNavMeshQuery* detourQuery() const { return query_; }
+
+private:
+    NavMesh() = default;
+
+    std::vector<uint8_t> data_;
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    bool fromCache_ = false;
+};
+
+}  // namespace hunt
