@@ -55,16 +55,15 @@ void UiLayoutPass::visit(GameObject* obj, const Rect& parent, bool isRoot) {
     RectTransform* rt = nullptr;
     Graphic* graphic = nullptr;
     Selectable* selectable = nullptr;
+    const Transform* own = obj->transform();
     for (const auto& c : obj->components()) {
         Component* comp = c.get();
-        if (comp->engineState().destroying) continue;
+        if (comp == own || comp->engineState().destroying) continue;
         const TypeInfo* type = comp->typeInfo();
         if (type == &RectTransform::staticType()) {
             if (!rt) rt = static_cast<RectTransform*>(comp);
         } else if (type == &Image::staticType() || type == &Text::staticType()) {
             if (!graphic) graphic = static_cast<Graphic*>(comp);
-        } else if (type == &Transform::staticType()) {
-            continue;
         } else if (type == &Button::staticType() || type == &Slider::staticType() ||
                    type == &Toggle::staticType()) {
             if (!selectable) selectable = static_cast<Selectable*>(comp);

@@ -40,9 +40,23 @@ void UiSystem::sceneActivated(Engine& engine, Scene&) {
 }
 
 void UiSystem::orderCanvases() {
+    if (!scanned_) {
+        // Canvases enabled before this system was added have not registered themselves.
+        scanned_ = true;
+        if (Engine* e = Engine::currentOrNull())
+            for (Canvas* c : e->findObjectsOfType<Canvas>())
+                if (c->isActiveAndEnabled()) addCanvas(c);
+    }
     ordered_.clear();
-    for (const auto& c : canvases_)
-        if (Canvas* canvas = c.get()) ordered_.push_back(canvas);
+    for (const auto& c : canvases_) {
+        Canvas* canvas = c.get();
+        if (!canvas) continue;
+        // A canvas inside another is laid out and drawn as part of the outer one.
+        bool nested = false;
+        for (Transform* t = canvas->transform()->parent(); t && !nested; t = t->parent())
+            nested = t->gameObject()->getComponent<Canvas>() != nullptr;
+        if (!nested) ordered_.push_back(canvas);
+    }
     // Stable: equal sort orders keep the order they were enabled in.
     for (size_t i = 1; i < ordered_.size(); ++i)
         for (size_t j = i; j > 0 && ordered_[j - 1]->sortOrder > ordered_[j]->sortOrder; --j)

@@ -100,6 +100,7 @@ private:
     std::vector<Canvas*> ordered_;
     UiLayoutPass layout_;
     bool layoutStale_ = true;
+    bool scanned_ = false;
     std::vector<PointerEvent> pending_;
     std::array<PointerState, 10> pointers_;
     GuiPass gui_;

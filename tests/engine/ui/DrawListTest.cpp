@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "engine/data/AssetRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -60,6 +61,37 @@ TEST(DrawList, ShowsWhatIsVisibleInDrawingOrder) {
     w.engine.frame(1.f / 60);
     EXPECT_EQ(drawnNames(w.ui->drawList()), (std::vector<std::string>{"Score", "Cover"}));
     EXPECT_TRUE(w.ui->isPointerOverInterface({15, 55}));
+}
+
+TEST(DrawList, CanvasesMadeBeforeTheSystemAndNestedCanvases) {
+    Engine engine;
+    registerUiTypes();
+    engine.scenes().loadNow(HUNT_TEST_FIXTURES "/widgets.json");
+    GameObject* inner = engine.createObject("Inner", engine.find("Canvas")->transform());
+    inner->addComponent<RectTransform>()->stretch();
+    inner->addComponent<Canvas>();
+    inner->addComponent<Image>();
+    auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
+    engine.frame(1.f / 60);
+    EXPECT_EQ(drawnNames(ui->drawList()), (std::vector<std::string>{"Volume", "Timer", "Inner"}));
+}
+
+TEST(DrawList, ImagesNameTheirSpriteInSceneFiles) {
+    Engine engine;
+    registerUiTypes();
+    auto sprite = std::make_unique<Sprite>();
+    sprite->setName("Crosshair");
+    sprite->textureName = "crosshair.png";
+    const Sprite* crosshair = static_cast<Sprite*>(engine.assets().add(std::move(sprite)));
+    auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
+    ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/sprite.json"));
+    engine.frame(1.f / 60);
+    ASSERT_EQ(ui->drawList().items.size(), 1u);
+    const UiDrawItem& item = ui->drawList().items[0];
+    EXPECT_EQ(item.sprite, crosshair);
+    EXPECT_EQ(item.rect, (Rect{608, 328, 64, 64}));
+    EXPECT_NEAR(item.color.a, 0.5f, 0.01f);
+    EXPECT_FALSE(ui->isPointerOverInterface({640, 360}));
 }
 
 TEST(GuiPass, LabelsAreRebuiltEveryFrameByLiveOwners) {
