@@ -87,6 +87,28 @@ bool nearestOnMesh(const dtNavMeshQuery* q, const dtQueryFilter* filter, Vector3
     return false;
 }
 
+// Steering keeps an agent's centre a radius away from the mesh's edges, so a destination on an
+// edge (the nearest point to somewhere unreachable, often) could never be reached: move it in.
+// `asked` is the destination as given: off the mesh, the way from it to p points inward.
+void keepOffWalls(const dtNavMeshQuery* q, const dtQueryFilter* filter, float radius, Vector3 asked, NavPolyRef& ref,
+                  Vector3& p) {
+    const float want = radius + 0.05f;
+    float dist = 0, hit[3], normal[3] = {0, 0, 0};
+    if (dtStatusFailed(q->findDistanceToWall(ref, &p.x, want, filter, &dist, hit, normal)) || dist >= want) return;
+    Vector3 n{normal[0], 0, normal[2]};
+    if (!n.isFinite() || n.sqrMagnitude() < 1e-6f) n = {p.x - asked.x, 0, p.z - asked.z};  // right on the edge
+    if (n.sqrMagnitude() < 1e-6f) return;
+    const Vector3 moved = p + n.normalized() * (want - dist);
+    const float ext[3] = {want, 2, want};
+    dtPolyRef r = 0;
+    float out[3];
+    q->findNearestPoly(&moved.x, ext, filter, &r, out);
+    if (r) {
+        ref = r;
+        p = vec(out);
+    }
+}
+
 }  // namespace
 
 int NavCrowd::addAgent(Vector3 position, const NavAgentParams& params) {
@@ -136,10 +158,10 @@ void NavCrowd::request(int id) {
 bool NavCrowd::setDestination(int id, Vector3 destination) {
     Agent* a = agent(id);
     if (!a) return false;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (!nearestOnMesh(crowd_->getNavMeshQuery(), crowd_->getFilter(0), destination, ref, nearest)) return false;
-    const Vector3 target = vec(nearest);
+    NavPolyRef ref = 0;
+    Vector3 target;
+    if (!mesh_.nearestReachable(crowd_->getAgent(id)->corridor.getFirstPoly(), destination, ref, target)) return false;
+    keepOffWalls(crowd_->getNavMeshQuery(), crowd_->getFilter(0), a->params.radius, destination, ref, target);
     // The same destination again (a chaser re-aims every frame) does not restart the search.
     const bool same = a->hasDestination && !a->arrived && a->targetRef == ref &&
                       (target - a->target).sqrMagnitude() < 1e-6f;
@@ -264,8 +286,13 @@ void NavCrowd::update(float dt) {
             // A partial path ends at the nearest reachable point: that is where the agent goes.
             a.target = vec(ag->corridor.getTarget());
             if (remainingDistance(id) <= std::max(a.params.stoppingDistance, kArrived)) {
+                // Arrived: stand here rather than coast past while braking.
                 a.arrived = true;
                 crowd_->resetMoveTarget(id);
+                dtCrowdAgent* edit = crowd_->getEditableAgent(id);
+                dtVset(edit->vel, 0, 0, 0);
+                dtVset(edit->nvel, 0, 0, 0);
+                dtVset(edit->dvel, 0, 0, 0);
             }
         }
         const float vx = ag->vel[0], vz = ag->vel[2];

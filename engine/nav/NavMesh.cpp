@@ -1,12 +1,14 @@
 #include "engine/nav/NavMesh.h"
 
 #include <DetourAlloc.h>
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -16,7 +18,13 @@
 
 namespace hunt {
 
+static_assert(sizeof(NavPolyRef) == sizeof(dtPolyRef), "Detour built with 64-bit polygon references");
+
 namespace {
+
+// Ever wider boxes in which a point off the mesh looks for the mesh.
+const float kSearchExtents[][3] = {{2, 4, 2}, {10, 25, 10}, {60, 200, 60}};
+constexpr int kMaxNearbyPolys = 512;
 
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
@@ -87,6 +95,7 @@ std::unique_ptr<NavMesh> NavMesh::fromData(std::vector<uint8_t> data) {
     }
     if (dtStatusFailed(nav->query_->init(nav->mesh_, kMaxQueryNodes))) return nullptr;
     nav->data_ = std::move(data);
+    nav->findIslands();
     return nav;
 }
 
@@ -138,16 +147,97 @@ std::optional<Vector3> NavMesh::nearestPoint(Vector3 point, Vector3 halfExtents)
     return Vector3{nearest[0], nearest[1], nearest[2]};
 }
 
+void NavMesh::findIslands() {
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    const int n = tile->header->polyCount;
+    islands_.assign(n, -1);
+    std::vector<int> stack;
+    int next = 0;
+    for (int seed = 0; seed < n; ++seed) {
+        if (islands_[seed] >= 0 || tile->polys[seed].flags == 0) continue;
+        islands_[seed] = next;
+        stack.push_back(seed);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            for (unsigned int k = tile->polys[i].firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+                const int j = static_cast<int>(mesh_->decodePolyIdPoly(tile->links[k].ref));
+                if (j < n && islands_[j] < 0 && tile->polys[j].flags != 0) {
+                    islands_[j] = next;
+                    stack.push_back(j);
+                }
+            }
+        }
+        ++next;
+    }
+}
+
+int NavMesh::islandOf(NavPolyRef poly) const {
+    if (!poly || !mesh_->isValidPolyRef(poly)) return -1;
+    const unsigned int i = mesh_->decodePolyIdPoly(poly);
+    return i < islands_.size() ? islands_[i] : -1;
+}
+
+bool NavMesh::nearestReachable(NavPolyRef fromPoly, Vector3 to, NavPolyRef& poly, Vector3& point) const {
+    if (!to.isFinite()) return false;
+    const int island = islandOf(fromPoly);
+    dtQueryFilter filter;
+    for (const auto& ext : kSearchExtents) {
+        dtPolyRef nearest = 0;
+        float p[3];
+        query_->findNearestPoly(&to.x, ext, &filter, &nearest, p);
+        if (!nearest) continue;
+        if (island < 0 || islandOf(nearest) == island) {
+            poly = nearest;
+            point = {p[0], p[1], p[2]};
+            return true;
+        }
+        // The nearest polygon is cut off: take the nearest point of the agent's own part.
+        dtPolyRef polys[kMaxNearbyPolys];
+        int count = 0;
+        query_->queryPolygons(&to.x, ext, &filter, polys, &count, kMaxNearbyPolys);
+        float best = std::numeric_limits<float>::max();
+        for (int i = 0; i < count; ++i) {
+            if (islandOf(polys[i]) != island) continue;
+            float c[3];
+            if (dtStatusFailed(query_->closestPointOnPoly(polys[i], &to.x, c, nullptr))) continue;
+            const float d = dtVdistSqr(c, &to.x);
+            if (d < best) {
+                best = d;
+                poly = polys[i];
+                point = {c[0], c[1], c[2]};
+            }
+        }
+        if (best < std::numeric_limits<float>::max()) return true;
+    }
+    return false;
+}
+
+std::optional<Vector3> NavMesh::nearestReachablePoint(Vector3 from, Vector3 to) const {
+    auto start = nearestPoint(from);
+    if (!start) return std::nullopt;
+    dtQueryFilter filter;
+    dtPolyRef startRef = 0;
+    float s[3];
+    query_->findNearestPoly(&from.x, kSearchExtents[0], &filter, &startRef, s);
+    NavPolyRef ref = 0;
+    Vector3 p;
+    if (!nearestReachable(startRef, to, ref, p)) return std::nullopt;
+    return p;
+}
+
 std::vector<Vector3> NavMesh::findPath(Vector3 from, Vector3 to) const {
     std::vector<Vector3> out;
     if (!from.isFinite() || !to.isFinite()) return out;
     dtQueryFilter filter;
-    const float ext[3] = {2, 4, 2};
-    dtPolyRef startRef = 0, endRef = 0;
-    float start[3], end[3];
-    query_->findNearestPoly(&from.x, ext, &filter, &startRef, start);
-    query_->findNearestPoly(&to.x, ext, &filter, &endRef, end);
-    if (!startRef || !endRef) return out;
+    dtPolyRef startRef = 0;
+    NavPolyRef endRef = 0;
+    float start[3];
+    query_->findNearestPoly(&from.x, kSearchExtents[0], &filter, &startRef, start);
+    if (!startRef) return out;
+    Vector3 endPoint;
+    if (!nearestReachable(startRef, to, endRef, endPoint)) return out;
+    float end[3] = {endPoint.x, endPoint.y, endPoint.z};
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
     query_->findPath(startRef, endRef, start, end, &filter, polys, &npolys, kMaxPathPolys);

@@ -14,6 +14,8 @@ class dtNavMeshQuery;
 
 namespace hunt {
 
+using NavPolyRef = unsigned int;  // a polygon of the mesh (Detour's 32-bit reference)
+
 // A baked navmesh and its queries.
 class NavMesh {
 public:
@@ -38,6 +40,13 @@ public:
 
     // The nearest point on the mesh within `halfExtents` of `point`.
     std::optional<Vector3> nearestPoint(Vector3 point, Vector3 halfExtents = {2, 4, 2}) const;
+    // The point nearest `to` that can be walked to from `from`: on `to`'s own polygon when it
+    // is connected to `from`'s, else the nearest point of the part of the mesh `from` is on.
+    std::optional<Vector3> nearestReachablePoint(Vector3 from, Vector3 to) const;
+    bool nearestReachable(NavPolyRef fromPoly, Vector3 to, NavPolyRef& poly, Vector3& point) const;
+    // Which connected part of the mesh a polygon belongs to; -1 for none.
+    int islandOf(NavPolyRef poly) const;
+
     // Corner points of a path from one point to another (both first moved onto the mesh); a
     // destination that cannot be reached ends at the nearest point that can. Empty when either
     // end is off the mesh.
@@ -49,7 +58,10 @@ public:
 private:
     NavMesh() = default;
 
+    void findIslands();
+
     std::vector<uint8_t> data_;
+    std::vector<int> islands_;  // per polygon index of the single tile
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     bool fromCache_ = false;
