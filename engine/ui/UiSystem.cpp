@@ -32,12 +32,7 @@ void UiSystem::removeCanvas(Canvas* canvas) {
 
 void UiSystem::sceneUnloading(Engine&, Scene&) { layoutStale_ = true; }
 
-void UiSystem::sceneActivated(Engine& engine, Scene&) {
-    layoutStale_ = true;
-    // Canvases enabled before this system was added have not registered themselves.
-    for (Canvas* c : engine.findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled()) addCanvas(c);
-}
+void UiSystem::sceneActivated(Engine&, Scene&) { layoutStale_ = true; }
 
 void UiSystem::orderCanvases() {
     if (!scanned_) {
@@ -121,7 +116,6 @@ void UiSystem::route(const PointerEvent& e) {
             ps->pressed = Ref<Selectable>(s);
             s->setPressedInternal(true);
             s->pointerDown(e.position);
-
             break;
         }
         case Type::Move: {
