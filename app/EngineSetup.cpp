@@ -1,17 +1,61 @@
 #include "app/EngineSetup.h"
 
 #include "app/BuildList.h"
+#include "app/PointerBridge.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/data/AssetRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/AnalyticsService.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
 
 namespace hunt {
 
-void setUpEngine(Engine& engine, const std::string& packagedFolder, std::unique_ptr<PrefStore> prefs) {
+namespace {
+// Owns the bridge between the input kit and the interface for as long as the engine runs.
+class PointerBridgeSystem : public EngineSystem {
+public:
+    PointerBridgeSystem(InputSystem& input, UiSystem& ui) : input_(input), bridge_(ui) {
+        input_.addPointerListener(&bridge_);
+    }
+    ~PointerBridgeSystem() override { input_.removePointerListener(&bridge_); }
+
+private:
+    InputSystem& input_;
+    PointerBridge bridge_;
+};
+}  // namespace
+
+void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServices services) {
+    registerUiTypes();
+    registerAnimTypes();
+    registerTweenTypes();
+    registerRenderTypes();
+    registerGameTypes();
+    TypeRegistry::global().add<AudioListener>();
+
     engine.scenes().setDataFolder(packagedFolder);
     engine.assets().setDataFolder(packagedFolder);
     engine.scenes().setBuildList(gameBuildList());
-    if (prefs) engine.addSystem(std::make_unique<PrefsSystem>(std::move(prefs)));
+
+    auto* input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
+    engine.addSystem(std::make_unique<PrefsSystem>(services.prefs ? std::move(services.prefs) : PrefStore::open("")));
+    engine.addSystem(std::make_unique<AnalyticsService>(services.analyticsFile));
+    RenderSystem::install(engine);
+    AnimationSystem::install(engine);
+    TweenSystem::install(engine);
+    auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
+    engine.addSystem(std::make_unique<PointerBridgeSystem>(*input, *ui));
 }
 
 }  // namespace hunt

@@ -7,8 +7,14 @@ namespace hunt {
 class Engine;
 class PrefStore;
 
+struct EngineServices {
+    std::unique_ptr<PrefStore> prefs;  // null: a store in memory only
+    std::string analyticsFile;         // empty: events kept in memory only
+};
+
 // Registers every component type of the engine and the game, points the engine at the packaged
-// data folder, sets the build list and adds the systems that run headless.
-void setUpEngine(Engine& engine, const std::string& packagedFolder, std::unique_ptr<PrefStore> prefs);
+// data folder, sets the build list and adds the systems that run headless: input, preferences,
+// analytics, animation, tweens, the interface.
+void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServices services);
 
 }  // namespace hunt

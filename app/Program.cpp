@@ -79,7 +79,7 @@ int runProgram(const std::vector<std::string>& args) {
     engine.random().seed(opt.seed);
     std::unique_ptr<PrefStore> store = PrefStore::open(folders.prefsFilePath());
     PrefStore& prefs = *store;
-    setUpEngine(engine, folders.packaged, std::move(store));
+    setUpEngine(engine, folders.packaged, {std::move(store), folders.writable + "/analytics.jsonl"});
 
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front().name;

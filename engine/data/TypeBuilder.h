@@ -38,6 +38,7 @@ public:
 
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // "type" and "enabled" are taken in scene files (the component's type and enabled flag).
     template <class F, class Owner>
     TypeBuilder& field(const char* name, F Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>, "field of another class");

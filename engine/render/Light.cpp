@@ -9,7 +9,7 @@ void Light::onEnable() { RenderSystem::track(this, true); }
 void Light::onDisable() { RenderSystem::track(this, false); }
 
 void Light::describe(TypeBuilder<Light>& t) {
-    t.field("type", &Light::type)
+    t.field("lightType", &Light::type)
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

@@ -1,0 +1,3 @@
+#include "game/animals/DamageManager.h"
+
+int DamageManager::KilledAnimal = 0;

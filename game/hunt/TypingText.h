@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+// The level briefing: builds the level's objective sentence and types it one character at a time.
+class TypingText : public hunt::Component {
+    HUNT_COMPONENT(TypingText)
+public:
+    float TimePause = 0.0001f;
+    std::string Complete_Text;
+    std::string CharText;
+    hunt::Ref<hunt::Text> DlgBar_Text;
+
+    void start() override;
+    void ShowDlgBar(std::string messege);
+    hunt::Routine typeText();
+
+    // The briefing of a level, or empty for an index without one (outside 0..14).
+    static std::string briefing(int levelIndex, int killTarget, float timeLimit);
+    static void describe(hunt::TypeBuilder<TypingText>& t);
+};

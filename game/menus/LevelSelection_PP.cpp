@@ -1,0 +1,3 @@
+#include "game/menus/LevelSelection_PP.h"
+
+std::string LevelSelection_PP::AnimalName;

@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/KQ_MYGame_Play.json, the hunting scene, from the level table below.
+
+The scene is data; this script only saves typing the repetitive parts (sixteen levels, ten
+spots, sixteen templates, six guns). Edit the tables, run it, commit both."""
+import json
+import os
+
+# index: (animal template, kill target, animals placed, time limit in seconds)
+LEVELS = [
+    ("Stag", 1, 2, 120), ("Bear", 2, 3, 150), ("Deer", 1, 2, 120), ("Stag", 1, 2, 120),
+    ("Bear", 1, 2, 150), ("Hippo", 2, 3, 180), ("Lion", 2, 3, 180), ("Rhinoceros", 2, 4, 200),
+    ("Zebra", 3, 4, 200), ("Wolf", 3, 5, 220), ("Rhinoceros", 3, 5, 240), ("Hippo", 3, 5, 240),
+    ("Lion", 4, 6, 270), ("Zebra", 4, 6, 270), ("Bear", 4, 6, 300), ("Deer", 5, 7, 300),
+]
+# Children of TargetsObject by template index. Levels 3 and 4 use children 0 and 1, so children
+# 3 and 4 are never copied; they hold spares to keep the indexes of the later levels.
+TEMPLATES = [LEVELS[i][0] for i in range(16)]
+TEMPLATES[3], TEMPLATES[4] = "Deer", "Stag"
+SPOTS = [(-30, 0, 60), (0, 0, 75), (35, 0, 55), (-60, 0, 20), (60, 0, 25), (-45, 0, -35),
+         (45, 0, -40), (0, 0, -70), (-80, 0, 70), (80, 0, -75)]
+GUNS = 6
+
+assert all(k <= n for _, k, n, _ in LEVELS), "a kill target exceeds its animal count"
+assert max(n for _, _, n, _ in LEVELS) <= len(SPOTS), "more animals than spots"
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def text(name, value, amin, amax, pos=(0, 0), size=(400, 60), font=28, color=(1, 1, 1, 1),
+         align="MiddleCenter", active=True):
+    return {"name": name, "layer": 5, "active": active, "components": [
+        rect(amin, amax, pos, size),
+        {"type": "Text", "text": value, "fontSize": font, "color": list(color), "alignment": align}]}
+
+
+def panel(name, color, children, active=False, amin=(0, 0), amax=(1, 1), size=(0, 0), pos=(0, 0)):
+    return {"name": name, "layer": 5, "active": active, "components": [
+        rect(amin, amax, pos, size), {"type": "Image", "color": list(color)}], "children": children}
+
+
+def button(name, label, operation, amin, amax, pos=(0, 0), size=(220, 70), target="GameController",
+           component="KQ_GamePlay_Handler", extra=None):
+    call = {"target": target, "component": component, "operation": operation}
+    if extra:
+        call.update(extra)
+    return {"name": name, "layer": 5, "components": [
+        rect(amin, amax, pos, size),
+        {"type": "Image", "color": [0.16, 0.22, 0.14, 0.92]},
+        {"type": "Button", "onClick": [call]}],
+        "children": [text("Label", label, (0, 0), (1, 1), size=(0, 0), font=26)]}
+
+
+C = (0.5, 0.5)
+hud = panel("Hud", (0, 0, 0, 0), [
+    text("HuntedAnimal", "0/0", (0, 1), (0, 1), (140, -40), (240, 60), 30),
+    text("TimerText", "0:0", (0.5, 1), (0.5, 1), (0, -40), (200, 60), 34),
+    button("PauseButton", "II", "OnTapPause", (1, 1), (1, 1), (-60, -50), (80, 80)),
+    {"name": "InfraredButton", "layer": 5, "components": [
+        rect((1, 0), (1, 0), (-110, 110), (150, 150)),
+        {"type": "Image", "color": [0.8, 0.25, 0.1, 0.9]},
+        {"type": "Button", "onClick": [{"target": "LevelSetup", "component": "KQ_LevelsContoller",
+                                         "operation": "Infra_Active",
+                                         "componentArgument": "Canvas/Hud/InfraredButton#Button"}]},
+        {"type": "Animator", "enabled": False, "controller": "InfraredHint"}],
+     "children": [
+        {"name": "InfraGauge", "layer": 5, "components": [
+            rect((0, 0), (1, 1)), {"type": "Image", "color": [1, 0.85, 0.2, 0.85], "imageType": "Filled",
+                                   "fillMethod": "Radial360", "fillAmount": 0, "raycastTarget": False}]},
+        text("Label", "IR", (0, 0), (1, 1), size=(0, 0), font=30)]},
+    {"name": "CrossHair", "layer": 5, "components": [
+        rect(C, C, size=(24, 24)), {"type": "Image", "color": [1, 1, 1, 0.8], "raycastTarget": False}]},
+    {"name": "Minimap", "layer": 5, "components": [
+        rect((0, 0), (0, 0), (110, 110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
+    text("HitText", "", C, C, (0, 140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
+    text("ScoreText", "", C, C, (0, 90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
+    text("FailedText", "", C, C, (0, 40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
+    text("Timeup", "TIME UP", C, C, (0, 200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
+], active=True)
+
+canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect((0, 0), (1, 1))], "children": [
+    hud,
+    panel("BloodImage", (0.7, 0, 0, 0.45), []),
+    panel("ObjectivePanel", (0, 0, 0, 0.75), [
+        text("Briefing", "", C, C, (0, 60), (1000, 260), 30),
+        button("OkButton", "OK", "OnObjectiveOk", C, C, (0, -140)),
+    ], active=True),
+    panel("PausePanel", (0, 0, 0, 0.7), [
+        text("Title", "PAUSED", C, C, (0, 180), (600, 90), 56),
+        button("ResumeButton", "Resume", "OnTapResume", C, C, (0, 40)),
+        button("RestartButton", "Restart", "OnTapRestart", C, C, (0, -60)),
+        button("HomeButton", "Home", "OnTapHome", C, C, (0, -160)),
+    ]),
+    panel("LevelCompletePanel", (0.05, 0.15, 0.05, 0.8), [
+        text("Title", "LEVEL COMPLETE", C, C, (0, 180), (800, 90), 56, (0.6, 1, 0.5, 1)),
+        panel("SuccessButtons", (0, 0, 0, 0), [
+            button("NextButton", "Next", "OnTapNext", C, C, (0, 40)),
+            button("RestartButton", "Restart", "OnTapRestart_Success", C, C, (0, -60)),
+            button("HomeButton", "Home", "OnTapHome", C, C, (0, -160)),
+        ], active=True),
+    ]),
+    panel("LevelFailedPanel", (0.2, 0.03, 0.03, 0.8), [
+        text("Title", "LEVEL FAILED", C, C, (0, 180), (800, 90), 56, (1, 0.5, 0.5, 1)),
+        panel("FailedButtons", (0, 0, 0, 0), [
+            button("RestartButton", "Restart", "OnTapRestart", C, C, (0, -20)),
+            button("HomeButton", "Home", "OnTapHome", C, C, (0, -120)),
+        ], active=True),
+    ]),
+    panel("LoadingPanel", (0.02, 0.02, 0.02, 1), [
+        text("Title", "LOADING", C, C, (0, 60), (600, 80), 44),
+        {"name": "LoadingBar", "layer": 5, "components": [
+            rect(C, C, (0, -40), (700, 30)),
+            {"type": "Image", "color": [0.9, 0.8, 0.3, 1], "imageType": "Filled",
+             "fillMethod": "Horizontal", "fillAmount": 0}]},
+    ]),
+]}
+
+guns = [{"name": "Gun%d" % i, "active": i == 0, "position": [0.25, -0.25, 0.6], "children": [
+    {"name": "Bolt%d" % i, "position": [0, 0.05, 0]}]} for i in range(GUNS)]
+dummy_guns = [{"name": "DummyGun%d" % i, "active": i == 0} for i in range(GUNS)]
+
+player = {"name": "Player", "tag": "Player", "position": [0, 1.7, 0], "children": [
+    {"name": "FPSCamera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500},
+        {"type": "ColorTint", "enabled": False, "color": [1, 0.45, 0.2, 1]},
+        {"type": "AudioListener"}],
+     "children": [{"name": "Guns", "children": guns}, {"name": "DummyGuns", "children": dummy_guns}]},
+    {"name": "AnimalCamera", "components": [
+        {"type": "Camera", "enabled": False, "depth": 1, "clearFlags": "DepthOnly", "cullingMask": 256}]},
+]}
+
+levels = {"name": "LevelSetup", "components": [{
+    "type": "KQ_LevelsContoller",
+    "Targets_Root": "Targets_Root", "Player_Root": "Player_Root", "TargetsObject": "TargetsObject",
+    "TimeCount": [float(l[3]) for l in LEVELS], "TargetCount": [l[2] for l in LEVELS],
+    "DummyMaterials": ["InfraredHot", "InfraredHotBear"],
+    "StandredMaterial": ["AnimalCoat", "BearCoat"],
+    "PlayerPosNo": 0, "infraimg": "Canvas/Hud/InfraredButton/InfraGauge#Image"}]}
+
+controller = {"name": "GameController", "tag": "GameController", "components": [{
+    "type": "KQ_GamePlay_Handler",
+    "successPanel": "Canvas/LevelCompletePanel/SuccessButtons",
+    "levelCompletePanel": "Canvas/LevelCompletePanel",
+    "levelFailedPanel": "Canvas/LevelFailedPanel",
+    "failedPanel": "Canvas/LevelFailedPanel/FailedButtons",
+    "pausedPanel": "Canvas/PausePanel",
+    "loadingPanel": "Canvas/LoadingPanel",
+    "BloodImage": "Canvas/BloodImage",
+    "UICanvas": "Canvas",
+    "ObjectivePanel": "Canvas/ObjectivePanel",
+    "minimap": "Canvas/Hud/Minimap",
+    "GunsModel": ["Player/FPSCamera/Guns/Gun%d" % i for i in range(GUNS)],
+    "DummyGuns": ["Player/FPSCamera/DummyGuns/DummyGun%d" % i for i in range(GUNS)],
+    "GunsBolt": ["Player/FPSCamera/Guns/Gun%d/Bolt%d" % (i, i) for i in range(GUNS)],
+    "hitText": "Canvas/Hud/HitText", "ScoreText": "Canvas/Hud/ScoreText",
+    "HuntedAnimal": "Canvas/Hud/HuntedAnimal#Text",
+    "loadingimage": "Canvas/LoadingPanel/LoadingBar#Image",
+    "kills": [l[1] for l in LEVELS],
+    "failedText": "Canvas/Hud/FailedText#Text",
+    "CrossHair_Image": "Canvas/Hud/CrossHair"}]}
+
+scene = {"objects": [
+    {"name": "Clock", "components": [{"type": "Timer", "timerText": "Canvas/Hud/TimerText#Text",
+                                       "Timeup": "Canvas/Hud/Timeup"}]},
+    controller,
+    levels,
+    {"name": "Briefing", "components": [{"type": "TypingText",
+                                          "DlgBar_Text": "Canvas/ObjectivePanel/Briefing#Text"}]},
+    {"name": "TimeManager", "components": [{"type": "TimeManager", "enabled": False}]},
+    {"name": "Wallet", "components": [{"type": "PlayerPrefManager_old"}, {"type": "PlayerPrefManager"}]},
+    {"name": "Environment", "components": [{"type": "RenderSettingsData", "fog": True,
+                                             "fogColor": [0.62, 0.7, 0.68, 1], "fogMode": "ExponentialSquared",
+                                             "fogDensity": 0.008}]},
+    {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+    player,
+    {"name": "Targets_Root", "children": [{"name": "Spot%d" % i, "position": list(p),
+                                           "rotation": [0, 37 * i % 360, 0]} for i, p in enumerate(SPOTS)]},
+    {"name": "Player_Root", "children": [{"name": "PlayerSpot0", "position": [0, 1.7, 0]},
+                                         {"name": "PlayerSpot1", "position": [5, 1.7, -5]}]},
+    {"name": "TargetsObject", "active": False,
+     "children": [{"prefab": name, "name": name} for name in TEMPLATES]},
+    canvas,
+]}
+
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "..", "assets", "scenes", "KQ_MYGame_Play.json")
+with open(out, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
+print("wrote", os.path.normpath(out))
