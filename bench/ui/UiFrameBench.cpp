@@ -1,8 +1,8 @@
 // Interface cost per frame for a canvas of 200 widgets (buttons with labels, sliders, toggles,
 // filled images and texts in ten panels): layout alone, and pointer routing plus layout with a
-// slider dragged every frame and a button clicked every second frame. Global operator new is replaced to count heap
-// allocations: a steady-state frame must make none, which is checked before the timed runs and
-// reported as a counter of each run.
+// slider dragged every frame and a button clicked every second frame. Global operator new is
+// replaced to count heap allocations: a steady-state frame must make none, which is checked before
+// the timed runs and reported as a counter of each run.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -36,11 +36,21 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace hunt {
 namespace {
@@ -127,10 +137,17 @@ struct World {
         ui->refreshLayout();
         // The first panel's first button, and its first slider (row 1).
         GameObject* panel0 = canvas->transform()->getChild(0)->gameObject();
-        buttonCentre = panel0->transform()->getChild(0)->gameObject()
-                           ->getComponent<RectTransform>()->screenRect().center();
-        Rect s = panel0->transform()->getChild(1)->gameObject()
-                     ->getComponent<RectTransform>()->screenRect();
+        buttonCentre = panel0->transform()
+                           ->getChild(0)
+                           ->gameObject()
+                           ->getComponent<RectTransform>()
+                           ->screenRect()
+                           .center();
+        Rect s = panel0->transform()
+                     ->getChild(1)
+                     ->gameObject()
+                     ->getComponent<RectTransform>()
+                     ->screenRect();
         sliderLeft = {s.x + s.width * 0.2f, s.y + s.height / 2};
         sliderRight = {s.x + s.width * 0.8f, s.y + s.height / 2};
     }
@@ -143,8 +160,10 @@ struct World {
             dragging = true;
         }
         ui->pointerMove(i % 2 ? sliderLeft : sliderRight, 1);
-        if (i % 2 == 0) ui->pointerDown(buttonCentre, 0);
-        else ui->pointerUp(buttonCentre, 0);
+        if (i % 2 == 0)
+            ui->pointerDown(buttonCentre, 0);
+        else
+            ui->pointerUp(buttonCentre, 0);
         ui->draw(engine);
     }
     bool dragging = false;
@@ -162,9 +181,12 @@ double allocationsPerFrame(bool routed, bool wholeEngine) {
     constexpr int kFrames = 200;
     long before = g_allocations.load();
     for (int i = 0; i < kFrames; ++i) {
-        if (wholeEngine) w.engine.frame(1.f / 60);
-        else if (routed) w.routedFrame(i);
-        else w.ui->draw(w.engine);
+        if (wholeEngine)
+            w.engine.frame(1.f / 60);
+        else if (routed)
+            w.routedFrame(i);
+        else
+            w.ui->draw(w.engine);
     }
     return double(g_allocations.load() - before) / kFrames;
 }

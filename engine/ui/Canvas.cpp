@@ -19,7 +19,9 @@ float Canvas::scaleFactorFor(Vector2 screen) const {
     return std::exp2(w + (h - w) * match);
 }
 
-Vector2 Canvas::canvasSizeFor(Vector2 screen) const { return screen / scaleFactorFor(screen); }
+Vector2 Canvas::canvasSizeFor(Vector2 screen) const {
+    return screen / scaleFactorFor(screen);
+}
 
 void Canvas::onEnable() {
     if (auto* ui = Engine::current().system<UiSystem>()) ui->addCanvas(this);

@@ -4,11 +4,17 @@
 
 namespace hunt {
 namespace {
-float clamp01(float v) { return v >= 0 ? std::min(v, 1.f) : 0.f; }  // NaN fails v >= 0
+float clamp01(float v) {
+    return v >= 0 ? std::min(v, 1.f) : 0.f;
+}  // NaN fails v >= 0
 }  // namespace
 
-float Image::fillAmount() const { return clamp01(fillAmount_); }
-void Image::setFillAmount(float v) { fillAmount_ = clamp01(v); }
+float Image::fillAmount() const {
+    return clamp01(fillAmount_);
+}
+void Image::setFillAmount(float v) {
+    fillAmount_ = clamp01(v);
+}
 
 void Image::describe(TypeBuilder<Image>& t) {
     t.inherit<Graphic>()

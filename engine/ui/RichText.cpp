@@ -13,13 +13,13 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 22> kNamedColors{{
-    {"aqua", 0x00ffffff},      {"black", 0x000000ff},     {"blue", 0x0000ffff},
-    {"brown", 0xa52a2aff},     {"cyan", 0x00ffffff},      {"darkblue", 0x0000a0ff},
-    {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},     {"grey", 0x808080ff},
-    {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},      {"magenta", 0xff00ffff},
-    {"maroon", 0x800000ff},    {"navy", 0x000080ff},      {"olive", 0x808000ff},
-    {"orange", 0xffa500ff},    {"purple", 0x800080ff},    {"red", 0xff0000ff},
-    {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},      {"white", 0xffffffff},
+    {"aqua", 0x00ffffff},      {"black", 0x000000ff},  {"blue", 0x0000ffff},
+    {"brown", 0xa52a2aff},     {"cyan", 0x00ffffff},   {"darkblue", 0x0000a0ff},
+    {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},  {"grey", 0x808080ff},
+    {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},   {"magenta", 0xff00ffff},
+    {"maroon", 0x800000ff},    {"navy", 0x000080ff},   {"olive", 0x808000ff},
+    {"orange", 0xffa500ff},    {"purple", 0x800080ff}, {"red", 0xff0000ff},
+    {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},   {"white", 0xffffffff},
     {"yellow", 0xffff00ff},
 }};
 
@@ -69,11 +69,16 @@ bool readTag(std::string_view body, TagKind& kind, bool& closing, float& size, C
         name = body.substr(0, eq);
         value = unquote(body.substr(eq + 1));
     }
-    if (equalsIgnoreCase(name, "b")) kind = TagKind::Bold;
-    else if (equalsIgnoreCase(name, "i")) kind = TagKind::Italic;
-    else if (equalsIgnoreCase(name, "size")) kind = TagKind::Size;
-    else if (equalsIgnoreCase(name, "color")) kind = TagKind::Color;
-    else return false;
+    if (equalsIgnoreCase(name, "b"))
+        kind = TagKind::Bold;
+    else if (equalsIgnoreCase(name, "i"))
+        kind = TagKind::Italic;
+    else if (equalsIgnoreCase(name, "size"))
+        kind = TagKind::Size;
+    else if (equalsIgnoreCase(name, "color"))
+        kind = TagKind::Color;
+    else
+        return false;
 
     const bool wantsValue = kind == TagKind::Size || kind == TagKind::Color;
     if (closing) return name.size() == body.size();  // "</size>", never "</size=3>"
@@ -148,10 +153,18 @@ void RichText::parse(std::string_view text, float baseSize, Color baseColor,
                     if (!closing) {
                         open.push_back({kind, style});
                         switch (kind) {
-                            case TagKind::Size: style.size = size; break;
-                            case TagKind::Color: style.color = color; break;
-                            case TagKind::Bold: style.bold = true; break;
-                            case TagKind::Italic: style.italic = true; break;
+                            case TagKind::Size:
+                                style.size = size;
+                                break;
+                            case TagKind::Color:
+                                style.color = color;
+                                break;
+                            case TagKind::Bold:
+                                style.bold = true;
+                                break;
+                            case TagKind::Italic:
+                                style.italic = true;
+                                break;
                         }
                         i = close + 1;
                         continue;

@@ -44,16 +44,20 @@ void Slider::updateVisuals() {
         Vector2 mn{0, 0}, mx{1, 1};
         float& lo = horizontal ? mn.x : mn.y;
         float& hi = horizontal ? mx.x : mx.y;
-        if (reversed) lo = 1 - n;
-        else hi = n;
+        if (reversed)
+            lo = 1 - n;
+        else
+            hi = n;
         fill->anchorMin = mn;
         fill->anchorMax = mx;
     }
     if (RectTransform* handle = handleRect.get()) {
         float at = reversed ? 1 - n : n;
         Vector2 mn{0, 0}, mx{1, 1};
-        if (horizontal) mn.x = mx.x = at;
-        else mn.y = mx.y = at;
+        if (horizontal)
+            mn.x = mx.x = at;
+        else
+            mn.y = mx.y = at;
         handle->anchorMin = mn;
         handle->anchorMax = mx;
     }
@@ -92,7 +96,9 @@ void Slider::pointerDown(Vector2 p) {
     setNormalizedValue(normalizedAt(p));
 }
 
-void Slider::pointerDrag(Vector2 p) { setNormalizedValue(normalizedAt(p - grabOffset_)); }
+void Slider::pointerDrag(Vector2 p) {
+    setNormalizedValue(normalizedAt(p - grabOffset_));
+}
 
 void Slider::describe(TypeBuilder<Slider>& t) {
     t.inherit<Selectable>()

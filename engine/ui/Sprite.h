@@ -17,10 +17,10 @@ class Sprite : public Asset {
 public:
     std::string textureName;
     std::shared_ptr<const Texture> texture;
-    Rect uv{0, 0, 1, 1};          // part of the texture, (0, 0) its top-left
+    Rect uv{0, 0, 1, 1};  // part of the texture, (0, 0) its top-left
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;
-    Vector2 pixelSize;            // size of the picture in texture pixels
+    Vector2 pixelSize;  // size of the picture in texture pixels
 };
 
 }  // namespace hunt

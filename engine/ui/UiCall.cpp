@@ -13,11 +13,16 @@ void fail(const Component* owner, const std::string& why) {
 
 Value staticArgument(const UiCall& call, ParamKind kind) {
     switch (kind) {
-        case ParamKind::None: return {};
-        case ParamKind::Int: return call.intArgument;
-        case ParamKind::Float: return call.floatArgument;
-        case ParamKind::Bool: return call.boolArgument;
-        case ParamKind::Text: return call.stringArgument;
+        case ParamKind::None:
+            return {};
+        case ParamKind::Int:
+            return call.intArgument;
+        case ParamKind::Float:
+            return call.floatArgument;
+        case ParamKind::Bool:
+            return call.boolArgument;
+        case ParamKind::Text:
+            return call.stringArgument;
         case ParamKind::Object:
             if (call.componentArgument) return Value(call.componentArgument.get());
             return Value(call.objectArgument.get());
@@ -28,12 +33,18 @@ Value staticArgument(const UiCall& call, ParamKind kind) {
 // The event's value in the parameter's kind; Value's own conversions do numbers and bools.
 Value eventArgument(const Value& v, ParamKind kind) {
     switch (kind) {
-        case ParamKind::None: return {};
-        case ParamKind::Int: return v.asInt();
-        case ParamKind::Float: return v.asFloat();
-        case ParamKind::Bool: return v.asBool();
-        case ParamKind::Text: return v.asText();
-        case ParamKind::Object: return v;
+        case ParamKind::None:
+            return {};
+        case ParamKind::Int:
+            return v.asInt();
+        case ParamKind::Float:
+            return v.asFloat();
+        case ParamKind::Bool:
+            return v.asBool();
+        case ParamKind::Text:
+            return v.asText();
+        case ParamKind::Object:
+            return v;
     }
     return {};
 }
@@ -67,7 +78,8 @@ bool UiCall::invoke(const Value& eventValue, const Component* owner) const {
             }
         }
         if (!comp) {
-            fail(owner, "no component of '" + obj->path() + "' has an operation '" + operation + "'");
+            fail(owner,
+                 "no component of '" + obj->path() + "' has an operation '" + operation + "'");
             return false;
         }
     } else {

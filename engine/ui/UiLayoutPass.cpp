@@ -15,9 +15,12 @@ namespace {
 
 Color stateColor(const Selectable& s) {
     switch (s.state()) {
-        case Selectable::State::Pressed: return s.pressedColor;
-        case Selectable::State::Disabled: return s.disabledColor;
-        default: return s.normalColor;
+        case Selectable::State::Pressed:
+            return s.pressedColor;
+        case Selectable::State::Disabled:
+            return s.disabledColor;
+        default:
+            return s.normalColor;
     }
 }
 
@@ -119,9 +122,9 @@ void UiLayoutPass::visit(GameObject* obj, const Rect& parent, bool isRoot) {
         }
         if (!draw) list_.items.pop_back();
         // Every drawn graphic is a candidate: its raycastTarget flag is read when hit testing.
-        hits_.push_back({{rect.x * scale_, rect.y * scale_, rect.width * scale_,
-                              rect.height * scale_},
-                             graphic});
+        hits_.push_back(
+            {{rect.x * scale_, rect.y * scale_, rect.width * scale_, rect.height * scale_},
+             graphic});
     }
 
     const Rect childParent = rect;

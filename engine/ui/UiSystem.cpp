@@ -30,9 +30,13 @@ void UiSystem::removeCanvas(Canvas* canvas) {
     layoutStale_ = true;
 }
 
-void UiSystem::sceneUnloading(Engine&, Scene&) { layoutStale_ = true; }
+void UiSystem::sceneUnloading(Engine&, Scene&) {
+    layoutStale_ = true;
+}
 
-void UiSystem::sceneActivated(Engine&, Scene&) { layoutStale_ = true; }
+void UiSystem::sceneActivated(Engine&, Scene&) {
+    layoutStale_ = true;
+}
 
 void UiSystem::orderCanvases() {
     if (!scanned_) {
@@ -152,7 +156,9 @@ bool UiSystem::processPointerEvents() {
     return true;
 }
 
-void UiSystem::input(Engine&) { processPointerEvents(); }
+void UiSystem::input(Engine&) {
+    processPointerEvents();
+}
 
 int UiSystem::addGui(Component* owner, std::function<void(GuiPass&)> fn) {
     GuiEntry entry{++lastGuiId_, owner != nullptr, Ref<Component>(owner), std::move(fn)};

@@ -53,13 +53,17 @@ TEST_F(TwoButtons, WhatTheFrontOneLetsThrough) {
     } cases[] = {
         {"inactive: not there at all", [](GameObject* o) { o->setActive(false); }, {"Back"}},
         {"graphic disabled: nothing to hit",
-         [](GameObject* o) { o->getComponent<Image>()->setEnabled(false); }, {"Back"}},
+         [](GameObject* o) { o->getComponent<Image>()->setEnabled(false); },
+         {"Back"}},
         {"not a raycast target: the pointer passes",
-         [](GameObject* o) { o->getComponent<Image>()->raycastTarget = false; }, {"Back"}},
+         [](GameObject* o) { o->getComponent<Image>()->raycastTarget = false; },
+         {"Back"}},
         {"not interactable: swallows the press",
-         [](GameObject* o) { o->getComponent<Button>()->interactable = false; }, {}},
+         [](GameObject* o) { o->getComponent<Button>()->interactable = false; },
+         {}},
         {"button disabled: its graphic still covers Back",
-         [](GameObject* o) { o->getComponent<Button>()->setEnabled(false); }, {}},
+         [](GameObject* o) { o->getComponent<Button>()->setEnabled(false); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

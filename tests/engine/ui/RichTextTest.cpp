@@ -31,8 +31,7 @@ TEST(RichText, TagsBecomeRuns) {
         {"<color=#ff0000>red</color>", {run("red", 20, kRed)}},
         {"<color=#ff000080>half</color>", {run("half", 20, {1, 0, 0, 128 / 255.f})}},
         {"<color=red>x</color><color=\"RED\">y</color>", {run("xy", 20, kRed)}},
-        {"<size=30><color=red>both</color> size</size>",
-         {run("both", 30, kRed), run(" size", 30)}},
+        {"<size=30><color=red>both</color> size</size>", {run("both", 30, kRed), run(" size", 30)}},
         {"<b>bold</b> not", {run("bold", 20, kBase, true), run(" not")}},
         // Unclosed tags last to the end; empty stretches make no runs.
         {"x<size=10>rest", {run("x"), run("rest", 10)}},

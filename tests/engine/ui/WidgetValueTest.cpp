@@ -16,7 +16,11 @@ namespace {
 TEST(WidgetValues, FillAmountStaysWithinZeroAndOne) {
     struct Case {
         float in, out;
-    } cases[] = {{0.25f, 0.25f}, {-0.5f, 0}, {1.5f, 1}, {0, 0}, {1, 1},
+    } cases[] = {{0.25f, 0.25f},
+                 {-0.5f, 0},
+                 {1.5f, 1},
+                 {0, 0},
+                 {1, 1},
                  {std::numeric_limits<float>::quiet_NaN(), 0},
                  {std::numeric_limits<float>::infinity(), 1}};
     for (const Case& c : cases) {
@@ -40,9 +44,9 @@ TEST(WidgetValues, SliderClampsRoundsAndKeepsFractionsExactly) {
 
     s->setValue(0.15f);
     EXPECT_EQ(s->value(), 0.15f);
-    EXPECT_EQ(FieldCodec::write(*Slider::staticType().findField("value")->type,
-                                Slider::staticType().findField("value")->address(
-                                    static_cast<Component*>(s))),
+    EXPECT_EQ(FieldCodec::write(
+                  *Slider::staticType().findField("value")->type,
+                  Slider::staticType().findField("value")->address(static_cast<Component*>(s))),
               nlohmann::json(0.15));
     s->setValue(0.15f);  // unchanged: no notification
     s->setValue(7);
@@ -54,7 +58,7 @@ TEST(WidgetValues, SliderClampsRoundsAndKeepsFractionsExactly) {
     s->minValue = 1;
     s->maxValue = 5;
     s->wholeNumbers = true;
-    EXPECT_EQ(s->value(), 1);  // the old value reads inside the new range
+    EXPECT_EQ(s->value(), 1);     // the old value reads inside the new range
     s->setNormalizedValue(0.6f);  // 3.4
     EXPECT_EQ(s->value(), 3);
     EXPECT_FLOAT_EQ(s->normalizedValue(), 0.5f);
