@@ -14,7 +14,7 @@ class Light : public Component {
 public:
     ~Light() override;
 
-    LightType type = LightType::Directional;
+    LightType type = LightType::Directional;  // "lightType" in scene files: "type" names the component
     Color color{1, 0.96f, 0.88f, 1};
     float intensity = 1;
     float range = 10;
