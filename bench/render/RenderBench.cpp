@@ -121,11 +121,11 @@ Scene huntingScene() {
     UiQuad health;
     health.rect = {40, 660, 300, 24};
     health.color = {0.8f, 0.1f, 0.1f, 1};
-    health.fill = FillMethod::Horizontal;
+    health.fill = QuadFill::Horizontal;
     health.fillAmount = 0.7f;
     UiQuad timer;
     timer.rect = {1160, 20, 100, 100};
-    timer.fill = FillMethod::Radial360;
+    timer.fill = QuadFill::Radial360;
     timer.fillAmount = 0.4f;
     UiQuad crossH, crossV;
     crossH.rect = {620, 359, 40, 2};

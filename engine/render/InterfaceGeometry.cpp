@@ -41,7 +41,7 @@ void InterfaceGeometry::triangle(uint32_t a, uint32_t b, uint32_t c) {
 
 void InterfaceGeometry::addQuad(const UiQuad& q) {
     float amount = std::clamp(q.fillAmount, 0.f, 1.f);
-    if (q.fill != FillMethod::None && amount <= 0) return;
+    if (q.fill != QuadFill::None && amount <= 0) return;
     if (q.rect.width <= 0 || q.rect.height <= 0) return;
     beginBatch(q.texture ? UiBatchMode::Texture : UiBatchMode::Colour, q.texture, nullptr);
     Color32 c = to32(q.color);
@@ -62,22 +62,22 @@ void InterfaceGeometry::addQuad(const UiQuad& q) {
     };
 
     switch (q.fill) {
-        case FillMethod::None:
+        case QuadFill::None:
             rect(x0, y0, x1, y1);
             return;
-        case FillMethod::Horizontal:
+        case QuadFill::Horizontal:
             if (q.fillOrigin == 1)
                 rect(x1 - (x1 - x0) * amount, y0, x1, y1);
             else
                 rect(x0, y0, x0 + (x1 - x0) * amount, y1);
             return;
-        case FillMethod::Vertical:
+        case QuadFill::Vertical:
             if (q.fillOrigin == 1)
                 rect(x0, y0, x1, y0 + (y1 - y0) * amount);
             else
                 rect(x0, y1 - (y1 - y0) * amount, x1, y1);
             return;
-        case FillMethod::Radial360: break;
+        case QuadFill::Radial360: break;
     }
 
     // Radial: a fan from the centre, swept from the origin side; y points down, so increasing

@@ -121,7 +121,7 @@ struct ParticleBatch {
     int layer = 0;
 };
 
-enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+enum class QuadFill { None, Horizontal, Vertical, Radial360 };
 // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top,
 // 3 left.
 using FillOrigin = int;
@@ -132,7 +132,7 @@ struct UiQuad {
     Color color = Color::white();
     std::shared_ptr<const Texture> texture;
     Rect uv{0, 0, 1, 1};  // (0, 0) is the image's top-left
-    FillMethod fill = FillMethod::None;
+    QuadFill fill = QuadFill::None;
     float fillAmount = 1;
     FillOrigin fillOrigin = 0;
     bool clockwise = true;  // radial fill direction

@@ -6,7 +6,7 @@ namespace hunt {
 namespace {
 
 struct FillCase {
-    FillMethod method;
+    QuadFill method;
     FillOrigin origin;
     float amount;
 };
@@ -16,10 +16,10 @@ struct FillCase {
 TEST(InterfaceGeometry, FillAmountSetsTheCoveredShare) {
     std::vector<FillCase> cases;
     for (FillOrigin o : {0, 1, 2, 3}) {
-        for (FillMethod m : {FillMethod::Horizontal, FillMethod::Vertical})
+        for (QuadFill m : {QuadFill::Horizontal, QuadFill::Vertical})
             for (float a : {0.f, 0.1f, 0.25f, 0.6f, 1.f, 1.5f}) cases.push_back({m, o, a});
         for (float a : {0.f, 0.25f, 0.5f, 0.75f, 1.f, 1.5f})
-            cases.push_back({FillMethod::Radial360, o, a});
+            cases.push_back({QuadFill::Radial360, o, a});
     }
     for (const FillCase& c : cases) {
         InterfaceGeometry geo(2, 2);  // canvas to pixels doubles
@@ -40,7 +40,7 @@ TEST(InterfaceGeometry, RadialStartsAtItsOriginAndTurnsClockwise) {
     InterfaceGeometry geo(1, 1);
     UiQuad q;
     q.rect = {0, 0, 100, 100};
-    q.fill = FillMethod::Radial360;
+    q.fill = QuadFill::Radial360;
     q.fillAmount = 0.25f;
     q.fillOrigin = 0;
     geo.addQuad(q);

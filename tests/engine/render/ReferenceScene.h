@@ -100,14 +100,14 @@ inline ReferenceScene makeReferenceScene() {
     UiQuad bar;
     bar.rect = {45, 645, 390, 30};
     bar.color = {0.9f, 0.2f, 0.2f, 1};
-    bar.fill = FillMethod::Horizontal;
+    bar.fill = QuadFill::Horizontal;
     bar.fillAmount = 0.75f;
     s.barIndex = f.interface.size();
     f.interface.push_back(bar);
     UiQuad dial;
     dial.rect = {1100, 40, 140, 140};
     dial.color = {1, 1, 1, 0.9f};
-    dial.fill = FillMethod::Radial360;
+    dial.fill = QuadFill::Radial360;
     dial.fillAmount = 0.6f;
     dial.fillOrigin = 2;
     f.interface.push_back(dial);
