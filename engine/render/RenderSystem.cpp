@@ -55,6 +55,10 @@ const std::vector<Camera*>& RenderSystem::sortedCameras() {
     return sorted_;
 }
 
+void RenderSystem::sceneUnloading(Engine& engine, Scene& scene) {
+    if (&scene != &engine.persistentScene()) settings_ = RenderSettings::Values{};
+}
+
 void RenderSystem::animate(Engine&, float dt) {
     for (TrailRenderer* t : trails_)
         if (t->isActiveAndEnabled()) t->advance(dt);

@@ -32,6 +32,9 @@ public:
     static RenderSystem& current();  // of the running engine
 
     void animate(Engine& engine, float dt) override;
+    // Fog, sky and ambient light belong to a scene: they return to the defaults when the active
+    // scene unloads, and the next scene's RenderSettingsData sets them again.
+    void sceneUnloading(Engine& engine, Scene& scene) override;
 
     RenderSettings::Values& settings() { return settings_; }
 
