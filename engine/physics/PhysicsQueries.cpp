@@ -31,12 +31,70 @@ bool prepare(Vector3 origin, Vector3 dir, float maxDistance, PreparedRay& ray) {
 }
 
 // Layer bits sit in each proxy's filter group (see Impl::addToWorld); triggers carry no contact
-// response.
+// response. Heightfields are left to walkTerrain.
 inline bool wanted(const btBroadphaseProxy* proxy, uint32_t mask, bool hitTriggers) {
     if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
-    if (hitTriggers) return true;
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
+    if (obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) return false;
+    return hitTriggers || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
+}
+
+inline bool wanted(const BodyRecord& rec, uint32_t mask, bool hitTriggers) {
+    return (layerBit(rec.layer) & mask) != 0 && (hitTriggers || !rec.trigger);
+}
+
+struct SegmentRay final : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+    btVector3 normal{0, 0, 0};
+};
+
+// Bullet walks a heightfield cell by cell over the ray's whole length, even past the first hit,
+// which makes long, low rays (a scope's line of sight) cost a few microseconds each. Walking
+// the ray in stretches that double in length and stopping at the first stretch that hits finds
+// the same nearest hit at a fraction of the cost. Returns the hit fraction of the whole ray.
+bool walkTerrain(const BodyRecord& rec, const btVector3& from, const btVector3& to, float upTo, float& fraction,
+                 btVector3& normal) {
+    const btCollisionObject* obj = rec.object.get();
+    const btVector3 d = to - from;
+    // Only the part of the ray inside the terrain's box is walked.
+    const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    float start = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        // Padded, so a ray starting right on the top sample still crosses the surface.
+        const float lo = proxy->m_aabbMin[axis] - 0.1f, hi = proxy->m_aabbMax[axis] + 0.1f;
+        if (std::fabs(d[axis]) < 1e-9f) {
+            if (from[axis] < lo || from[axis] > hi) return false;
+            continue;
+        }
+        float t0 = (lo - from[axis]) / d[axis], t1 = (hi - from[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        start = std::max(start, t0);
+        upTo = std::min(upTo, t1);
+    }
+    if (start > upTo) return false;
+    float stretch = 32.0f / d.length();
+    while (start < upTo) {
+        const float end = std::min(upTo, start + stretch);
+        SegmentRay cb;
+        const btTransform a(btQuaternion::getIdentity(), from + d * start);
+        const btTransform b(btQuaternion::getIdentity(), from + d * end);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                        obj->getWorldTransform(), cb);
+        if (cb.hasHit()) {
+            fraction = start + cb.m_closestHitFraction * (end - start);
+            normal = cb.normal;
+            return true;
+        }
+        start = end;
+        stretch *= 2;
+    }
+    return false;
 }
 
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
@@ -96,14 +154,27 @@ std::optional<RayHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, f
                                             uint32_t layerMask, TriggerQuery triggers) const {
     PreparedRay ray;
     if (!prepare(origin, direction, maxDistance, ray)) return std::nullopt;
-    ClosestRay cb(layerMask, triggers == TriggerQuery::Hit);
+    const bool hitTriggers = triggers == TriggerQuery::Hit;
+    ClosestRay cb(layerMask, hitTriggers);
     impl_->world->rayTest(ray.from, ray.to, cb);
-    if (!cb.m_collisionObject) return std::nullopt;
-    const float f = cb.m_closestHitFraction;
-    const uint32_t index = static_cast<uint32_t>(cb.m_collisionObject->getUserIndex());
+    float f = cb.m_collisionObject ? cb.m_closestHitFraction : 1.0f;
+    const btCollisionObject* object = cb.m_collisionObject;
+    btVector3 normal = cb.normal;
+    for (uint32_t t : impl_->terrains) {
+        const BodyRecord& rec = impl_->bodies[t];
+        float tf;
+        btVector3 tn;
+        if (wanted(rec, layerMask, hitTriggers) && walkTerrain(rec, ray.from, ray.to, f, tf, tn) && tf <= f) {
+            f = tf;
+            object = rec.object.get();
+            normal = tn;
+        }
+    }
+    if (!object) return std::nullopt;
+    const uint32_t index = static_cast<uint32_t>(object->getUserIndex());
     RayHit hit;
     hit.point = fromBt(ray.from.lerp(ray.to, f));
-    hit.normal = unitNormal(cb.normal);
+    hit.normal = unitNormal(normal);
     hit.distance = f * ray.length;
     hit.body = impl_->idOf(index);
     hit.owner = impl_->bodies[index].owner;
@@ -124,8 +195,16 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
     if (!prepare(origin, direction, maxDistance, ray)) return;
     thread_local std::vector<AllRays::Entry> entries;
     entries.clear();
-    AllRays cb(layerMask, triggers == TriggerQuery::Hit, entries);
+    const bool hitTriggers = triggers == TriggerQuery::Hit;
+    AllRays cb(layerMask, hitTriggers, entries);
     impl_->world->rayTest(ray.from, ray.to, cb);
+    for (uint32_t t : impl_->terrains) {
+        const BodyRecord& rec = impl_->bodies[t];
+        float tf;
+        btVector3 tn;
+        if (wanted(rec, layerMask, hitTriggers) && walkTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
+            entries.push_back({rec.object.get(), tf, tn});
+    }
     // Farthest first, nearest last; equal distances by handle index.
     std::sort(entries.begin(), entries.end(), [](const AllRays::Entry& a, const AllRays::Entry& b) {
         if (a.fraction != b.fraction) return a.fraction > b.fraction;

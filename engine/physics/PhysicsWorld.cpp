@@ -239,6 +239,7 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& rec) {
         world->addCollisionObject(rec.object.get(), group, -1);
     }
     rec.inWorld = true;
+    if (rec.isTerrain()) terrains.push_back(static_cast<uint32_t>(rec.object->getUserIndex()));
 }
 
 void PhysicsWorld::Impl::removeFromWorld(BodyRecord& rec) {
@@ -249,6 +250,10 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRecord& rec) {
         world->removeCollisionObject(rec.object.get());
     rec.inWorld = false;
     rec.touching.clear();
+    if (rec.isTerrain()) {
+        const uint32_t index = static_cast<uint32_t>(rec.object->getUserIndex());
+        terrains.erase(std::remove(terrains.begin(), terrains.end(), index), terrains.end());
+    }
 }
 
 void PhysicsWorld::Impl::applyDrag(float dt) {

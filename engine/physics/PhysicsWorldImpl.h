@@ -49,6 +49,7 @@ struct BodyRecord {
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
     bool isStaticLike() const { return motion == MotionType::Static && !character; }
+    bool isTerrain() const { return shape && shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE; }
 };
 
 struct PhysicsWorld::Impl {
@@ -92,6 +93,8 @@ struct PhysicsWorld::Impl {
     size_t liveCount = 0;
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<TriggerEvent> events;
+    // Heightfields in the world: rays walk them in short stretches (see PhysicsQueries.cpp).
+    std::vector<uint32_t> terrains;
     bool stepping = false;
 };
 

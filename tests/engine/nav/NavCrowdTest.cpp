@@ -62,8 +62,8 @@ TEST(NavCrowd, WalksRoundTheBlockOnTheGroundWithinItsLimits) {
     EXPECT_NEAR(crowd.position(id).x, 30, 0.2f);
     EXPECT_NEAR(crowd.position(id).z, 10, 0.2f);
     EXPECT_LT(crowd.remainingDistance(id), 0.2f);
-    // Facing where it last went: +X on the final leg down to z = 10 is from +Z toward -Z.
-    EXPECT_NEAR(crowd.forward(id).magnitude(), 1.0f, 1e-4f);
+    // Facing the way of the last leg, back down from the block's end toward z = 10.
+    EXPECT_LT(crowd.forward(id).z, -0.5f);
 }
 
 TEST(NavCrowd, StoppingDistanceStopAndResume) {

@@ -1,0 +1,147 @@
+// Ray queries against a hunting-sized world: a 257 x 257 heightfield (1 m cells) and 200 boxes
+// standing on it. The same rays go through our query layer and through raw Bullet.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+using namespace hunt;
+
+namespace {
+
+constexpr int kGrid = 257;
+constexpr int kRays = 4096;
+
+float terrainHeight(float x, float z) {
+    return 6.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f) + 1.5f * std::sin(x * 0.3f + z * 0.2f);
+}
+
+struct Ray {
+    Vector3 origin, dir;
+    float length;
+};
+
+struct Scene {
+    PhysicsWorld world;
+    std::vector<Ray> rays;      // eye-level shots
+    std::vector<Ray> downward;  // straight down from above, as a placement probe casts
+
+    Scene() {
+        std::vector<float> h(kGrid * kGrid);
+        for (int r = 0; r < kGrid; ++r)
+            for (int c = 0; c < kGrid; ++c) h[r * kGrid + c] = terrainHeight(float(c), float(r));
+        BodyDesc t;
+        t.shape = ShapeDesc::heightfield(kGrid, kGrid, 1.0f, 1.0f, std::move(h));
+        world.addBody(std::move(t));
+
+        std::mt19937 rng(1234);
+        std::uniform_real_distribution<float> pos(5, kGrid - 6), size(0.3f, 2.0f), turn(0, 360);
+        for (int i = 0; i < 200; ++i) {
+            BodyDesc b;
+            Vector3 half{size(rng), size(rng) * 1.5f, size(rng)};
+            float x = pos(rng), z = pos(rng);
+            b.shape = ShapeDesc::box(half);
+            b.position = {x, terrainHeight(x, z) + half.y, z};
+            b.rotation = Quaternion::angleAxis(turn(rng), Vector3::up());
+            b.layer = i % 8;
+            world.addBody(std::move(b));
+        }
+
+        // Shots and look-ahead rays: from eye height, looking slightly down, as far as the scope.
+        std::uniform_real_distribution<float> pitch(-40, -4);
+        for (int i = 0; i < kRays; ++i) {
+            float x = pos(rng), z = pos(rng);
+            float yaw = turn(rng) * 3.14159265f / 180, p = pitch(rng) * 3.14159265f / 180;
+            Ray ray;
+            ray.origin = {x, terrainHeight(x, z) + 1.7f, z};
+            ray.dir = {std::cos(p) * std::sin(yaw), std::sin(p), std::cos(p) * std::cos(yaw)};
+            ray.length = 2000;
+            rays.push_back(ray);
+            downward.push_back({{x, 40, z}, {0, -1, 0}, 100});
+        }
+    }
+};
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+void BM_FirstHit_Ours(benchmark::State& state) {
+    Scene& s = scene();
+    const std::vector<Ray>& rays = state.range(0) ? s.downward : s.rays;
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ & (kRays - 1)];
+        auto hit = s.world.raycast(r.origin, r.dir, r.length);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["rays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["hit%"] = 100.0 * double(hits) / double(std::max<size_t>(1, i));
+}
+
+void BM_FirstHit_RawBullet(benchmark::State& state) {
+    Scene& s = scene();
+    const std::vector<Ray>& rays = state.range(0) ? s.downward : s.rays;
+    btDiscreteDynamicsWorld& w = *s.world.impl().world;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ & (kRays - 1)];
+        btVector3 from = toBt(r.origin), to = from + toBt(r.dir) * r.length;
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        w.rayTest(from, to, cb);
+        benchmark::DoNotOptimize(cb.m_hitPointWorld);
+        benchmark::DoNotOptimize(cb.m_collisionObject);
+    }
+    state.counters["rays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_AllHits_Ours(benchmark::State& state) {
+    Scene& s = scene();
+    const std::vector<Ray>& rays = state.range(0) ? s.downward : s.rays;
+    std::vector<RayHit> hits;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ & (kRays - 1)];
+        s.world.raycastAll(r.origin, r.dir, r.length, kDefaultRaycastMask, TriggerQuery::Hit, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["rays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_AllHits_RawBullet(benchmark::State& state) {
+    Scene& s = scene();
+    const std::vector<Ray>& rays = state.range(0) ? s.downward : s.rays;
+    btDiscreteDynamicsWorld& w = *s.world.impl().world;
+    std::vector<std::pair<float, const btCollisionObject*>> order;
+    size_t i = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[i++ & (kRays - 1)];
+        btVector3 from = toBt(r.origin), to = from + toBt(r.dir) * r.length;
+        btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+        w.rayTest(from, to, cb);
+        order.clear();
+        for (int k = 0; k < cb.m_collisionObjects.size(); ++k)
+            order.emplace_back(cb.m_hitFractions[k], cb.m_collisionObjects[k]);
+        std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.counters["rays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+// Argument 0: eye-level shots, 1: straight down.
+BENCHMARK(BM_FirstHit_Ours)->Arg(0)->Arg(1);
+BENCHMARK(BM_FirstHit_RawBullet)->Arg(0)->Arg(1);
+BENCHMARK(BM_AllHits_Ours)->Arg(0)->Arg(1);
+BENCHMARK(BM_AllHits_RawBullet)->Arg(0)->Arg(1);
+
+BENCHMARK_MAIN();
