@@ -1,0 +1,53 @@
+#include "engine/render/TextureAsset.h"
+
+#include "engine/render/TextureFactory.h"
+
+namespace hunt {
+
+TextureAsset::TextureAsset() : TextureAsset(TextureFactory::solid(Color::white())) {}
+
+TextureAsset::TextureAsset(Texture texture)
+    : texture_(std::make_shared<Texture>(std::move(texture))), view_(texture_) {}
+
+std::unique_ptr<TextureAsset> TextureAsset::decode(std::span<const uint8_t> bytes,
+                                                   std::string* error) {
+    std::optional<Texture> t = Texture::decode(bytes, error);
+    if (!t) return nullptr;
+    return std::make_unique<TextureAsset>(std::move(*t));
+}
+
+namespace {
+struct NoiseLook {
+    const char* name;
+    uint32_t seed;
+    int cells, octaves;
+    Color dark, light;
+};
+constexpr NoiseLook kNoise[] = {
+    {"Noise", 1, 8, 4, {0, 0, 0, 1}, {1, 1, 1, 1}},
+    {"GrassNoise", 2, 16, 4, {0.18f, 0.30f, 0.10f, 1}, {0.38f, 0.52f, 0.20f, 1}},
+    {"BarkNoise", 3, 6, 3, {0.22f, 0.15f, 0.09f, 1}, {0.42f, 0.31f, 0.20f, 1}},
+    {"RockNoise", 4, 10, 5, {0.35f, 0.34f, 0.32f, 1}, {0.62f, 0.60f, 0.57f, 1}},
+    {"WaterNoise", 5, 6, 3, {0.10f, 0.25f, 0.35f, 1}, {0.25f, 0.45f, 0.55f, 1}},
+    {"DirtNoise", 6, 12, 4, {0.28f, 0.20f, 0.12f, 1}, {0.48f, 0.37f, 0.25f, 1}},
+};
+}  // namespace
+
+std::unique_ptr<TextureAsset> TextureAsset::procedural(std::string_view name) {
+    if (name == "White") return std::make_unique<TextureAsset>(TextureFactory::solid(Color::white()));
+    if (name == "Black") return std::make_unique<TextureAsset>(TextureFactory::solid(Color::black()));
+    if (name == "Gray") return std::make_unique<TextureAsset>(TextureFactory::solid(Color::gray()));
+    if (name == "Gradient")
+        return std::make_unique<TextureAsset>(
+            TextureFactory::verticalGradient(4, 64, Color::white(), Color::black()));
+    if (name == "SkyGradient")
+        return std::make_unique<TextureAsset>(TextureFactory::verticalGradient(
+            4, 128, {0.23f, 0.42f, 0.75f, 1}, {0.75f, 0.82f, 0.90f, 1}));
+    for (const NoiseLook& n : kNoise)
+        if (name == n.name)
+            return std::make_unique<TextureAsset>(
+                TextureFactory::valueNoise(128, 128, n.seed, n.cells, n.octaves, n.dark, n.light));
+    return nullptr;
+}
+
+}  // namespace hunt
