@@ -5,7 +5,7 @@ namespace hunt {
 bool Button::click() {
     if (!isInteractable()) return false;
     Ref<Button> self(this);
-    for (size_t i = 0; i < onClick.size() && self; ++i) onClick[i].invoke({}, this);
+    for (size_t i = 0; self && i < onClick.size(); ++i) onClick[i].invoke({}, this);
     if (self) clickListeners.call();
     return true;
 }

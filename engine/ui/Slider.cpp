@@ -19,7 +19,7 @@ void Slider::setValue(float v) {
     float now = value_;
     if (now == before) return;
     Ref<Slider> self(this);
-    for (size_t i = 0; i < onValueChanged.size() && self; ++i) onValueChanged[i].invoke(now, this);
+    for (size_t i = 0; self && i < onValueChanged.size(); ++i) onValueChanged[i].invoke(now, this);
     if (self) valueListeners.call(now);
 }
 

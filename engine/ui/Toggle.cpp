@@ -6,7 +6,7 @@ void Toggle::setIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
     Ref<Toggle> self(this);
-    for (size_t i = 0; i < onValueChanged.size() && self; ++i) onValueChanged[i].invoke(on, this);
+    for (size_t i = 0; self && i < onValueChanged.size(); ++i) onValueChanged[i].invoke(on, this);
     if (self) valueListeners.call(on);
 }
 

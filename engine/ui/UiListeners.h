@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -7,13 +8,15 @@ namespace hunt {
 
 // Run-time listeners of a widget event, called after the event's scene-bound calls, in the order
 // they were added. A listener may add or remove listeners while it runs: a removed one is not
-// called again, an added one is called from the next event on.
+// called again, an added one is called from the next event on. A listener may also destroy the
+// widget that owns the list: the remaining listeners are then skipped.
 template <class... Args>
 class UiListeners {
 public:
     using Fn = std::function<void(Args...)>;
 
     int add(Fn fn) {
+        if (!guard_) guard_ = std::make_shared<const int>(0);
         (depth_ > 0 ? added_ : entries_).push_back({++lastId_, std::move(fn)});
         return lastId_;
     }
@@ -36,9 +39,16 @@ public:
     }
 
     void call(Args... args) {
+        if (entries_.empty()) return;
+        // A listener may destroy the widget, and this list with it: the copy of the guard is then
+        // the last one left, and the call stops without touching the freed list.
+        std::shared_ptr<const int> guard = guard_;
         ++depth_;
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (!entries_[i].removed) entries_[i].fn(args...);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].removed) continue;
+            entries_[i].fn(args...);
+            if (guard.use_count() == 1) return;
+        }
         if (--depth_ > 0) return;
         for (auto& e : added_) entries_.push_back(std::move(e));
         added_.clear();
@@ -56,6 +66,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<Entry> added_;  // while calling
+    std::shared_ptr<const int> guard_;
     int lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

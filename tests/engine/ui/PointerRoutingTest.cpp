@@ -98,6 +98,18 @@ TEST_F(TwoButtons, ReleaseMustBeOverThePressedWidget) {
     EXPECT_EQ(clicks, (Clicks{"Back", "Front", "Back"}));
 }
 
+TEST_F(TwoButtons, AClickMayRemoveWidgetsBeforeTheNextPress) {
+    // Front removes itself at once; the next press in the same frame reaches Back beneath it.
+    front->getComponent<Button>()->addListener([this] { w.engine.destroyImmediate(front); });
+    w.engine.frame(1.f / 60);
+    w.ui->pointerDown(overlap);
+    w.ui->pointerUp(overlap);
+    w.ui->pointerDown(overlap);
+    w.ui->pointerUp(overlap);
+    w.engine.frame(1.f / 60);
+    EXPECT_EQ(clicks, (Clicks{"Front", "Back"}));
+}
+
 TEST_F(TwoButtons, StateTintsTheTargetGraphic) {
     auto* image = front->getComponent<Image>();
     auto* button = front->getComponent<Button>();
