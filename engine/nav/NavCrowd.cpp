@@ -67,7 +67,7 @@ dtCrowdAgentParams toDetour(const NavAgentParams& p, float maxRadius) {
     d.height = std::max(0.01f, p.height);
     d.maxAcceleration = std::max(0.0f, p.acceleration);
     d.maxSpeed = std::max(0.0f, p.speed);
-    d.collisionQueryRange = d.radius * 12.0f;
+    d.collisionQueryRange = d.radius * 6.0f;
     d.pathOptimizationRange = d.radius * 30.0f;
     d.separationWeight = 2.0f;
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
