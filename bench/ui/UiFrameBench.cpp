@@ -196,6 +196,7 @@ void BM_UiLayout200(benchmark::State& state) {
     double allocs = allocationsPerFrame(false, false);
     for (auto _ : state) w.ui->draw(w.engine);
     state.counters["widgets"] = w.widgets;
+    state.counters["objects"] = static_cast<double>(w.engine.activeScene()->objectCount());
     state.counters["allocs_per_frame"] = allocs;
     if (allocs != 0) state.SkipWithError("heap allocations in a steady-state frame");
 }
