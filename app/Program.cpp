@@ -1,12 +1,15 @@
 #include "app/Program.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 
 #include "app/Console.h"
 #include "app/ConsolePrefCommands.h"
+#include "app/ConsoleInputCommands.h"
 #include "app/EngineSetup.h"
+#include "app/FrameDrawer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolders.h"
@@ -27,6 +30,7 @@ struct Options {
     float dt = 1.f / 60.f;
     std::string scene;
     std::string script;
+    std::string screenshot;
 };
 
 int runScript(Console& console, std::istream& in) {
@@ -34,6 +38,28 @@ int runScript(Console& console, std::istream& in) {
     while (!console.quitRequested() && std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::cout << console.execute(line) << "\n" << std::flush;
+    }
+    return 0;
+}
+
+// The interactive game: a window, drawing every frame at real frame time.
+int runWindow(Engine& engine, int frames) {
+    std::string error;
+    std::unique_ptr<FrameDrawer> drawer = FrameDrawer::open(false, error);
+    if (!drawer) {
+        std::cerr << "hunt: cannot open a window: " << error << "\n";
+        return 1;
+    }
+    FrameDrawer* d = drawer.get();
+    engine.addSystem(std::move(drawer));
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.frame(dt);
+        d->present();
     }
     return 0;
 }
@@ -51,6 +77,7 @@ int runProgram(const std::vector<std::string>& args) {
         ->check(CLI::Range(0.0, 1.0));
     app.add_option("--scene", opt.scene, "Scene to start: a name of the build list or a scene file");
     app.add_option("--script", opt.script, "Run the automation console on FILE ('-' for standard input)");
+    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames) to FILE");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -88,10 +115,34 @@ int runProgram(const std::vector<std::string>& args) {
         return 1;
     }
 
+    // Drawing: always with a window; headless only when a picture is asked for.
+    FrameDrawer* drawer = nullptr;
+    auto openDrawer = [&](bool headless) -> FrameDrawer* {
+        if (drawer) return drawer;
+        std::string error;
+        std::unique_ptr<FrameDrawer> d = FrameDrawer::open(headless, error);
+        if (!d) {
+            Log::error("drawing: " + error);
+            return nullptr;
+        }
+        drawer = d.get();
+        engine.addSystem(std::move(d));
+        return drawer;
+    };
+
     if (!opt.script.empty()) {
         Console console(engine);
         console.defaultDt = opt.dt;
         addPrefCommands(console, prefs);
+        addInputCommands(console);
+        console.addCommand("screenshot", [&](const Console::Args& a) -> nlohmann::json {
+            if (a.size() != 1) throw ConsoleError("usage: screenshot FILE.png");
+            FrameDrawer* d = openDrawer(opt.headless);
+            if (!d) throw ConsoleError("no drawing back end: see the log");
+            engine.frame(0);
+            if (!d->screenshot(a[0])) throw ConsoleError("cannot write " + a[0]);
+            return a[0];
+        }, "screenshot FILE.png");
         if (opt.script == "-") return runScript(console, std::cin);
         std::ifstream in(opt.script);
         if (!in) {
@@ -101,10 +152,26 @@ int runProgram(const std::vector<std::string>& args) {
         return runScript(console, in);
     }
 
-    if (!opt.headless) Log::warning("no window back end in this build; running headless");
-    int frames = opt.frames >= 0 ? opt.frames : 60;
-    for (int i = 0; i < frames; ++i) engine.frame(opt.dt);
-    return 0;
+    if (!opt.screenshot.empty()) {
+        if (!openDrawer(true)) {
+            std::cerr << "hunt: no drawing back end (see the log)\n";
+            return 1;
+        }
+        int frames = opt.frames >= 0 ? opt.frames : 1;
+        for (int i = 0; i < std::max(frames, 1); ++i) engine.frame(opt.dt);
+        if (!drawer->screenshot(opt.screenshot)) {
+            std::cerr << "hunt: cannot write " << opt.screenshot << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    if (opt.headless) {
+        int frames = opt.frames >= 0 ? opt.frames : 60;
+        for (int i = 0; i < frames; ++i) engine.frame(opt.dt);
+        return 0;
+    }
+    return runWindow(engine, opt.frames);
 }
 
 }  // namespace hunt

@@ -4,6 +4,7 @@
 The scene is data; this script only saves typing the repetitive parts (sixteen levels, ten
 spots, sixteen templates, six guns). Edit the tables, run it, commit both."""
 import json
+import math
 import os
 
 # index: (animal template, kill target, animals placed, time limit in seconds)
@@ -26,8 +27,9 @@ assert max(n for _, _, n, _ in LEVELS) <= len(SPOTS), "more animals than spots"
 
 
 def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+    """Authored with y up from the bottom-left; the interface counts y down from the top-left."""
+    return {"type": "RectTransform", "anchorMin": [amin[0], 1 - amax[1]], "anchorMax": [amax[0], 1 - amin[1]],
+            "anchoredPosition": [pos[0], -pos[1]], "sizeDelta": list(size), "pivot": [pivot[0], 1 - pivot[1]]}
 
 
 def text(name, value, amin, amax, pos=(0, 0), size=(400, 60), font=28, color=(1, 1, 1, 1),
@@ -124,7 +126,7 @@ dummy_guns = [{"name": "DummyGun%d" % i, "active": i == 0} for i in range(GUNS)]
 
 player = {"name": "Player", "tag": "Player", "position": [0, 1.7, 0], "children": [
     {"name": "FPSCamera", "tag": "MainCamera", "components": [
-        {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500},
+        {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500, "clearFlags": "Skybox"},
         {"type": "ColorTint", "enabled": False, "color": [1, 0.45, 0.2, 1]},
         {"type": "AudioListener"}],
      "children": [{"name": "Guns", "children": guns}, {"name": "DummyGuns", "children": dummy_guns}]},
@@ -162,6 +164,22 @@ controller = {"name": "GameController", "tag": "GameController", "components": [
     "failedText": "Canvas/Hud/FailedText#Text",
     "CrossHair_Image": "Canvas/Hud/CrossHair"}]}
 
+def scenery():
+    """Trees and rocks scattered by a fixed pattern (no randomness: the scene file is stable)."""
+    out = []
+    for i in range(48):
+        angle = i * 2.39996  # golden angle
+        r = 25 + (i * 37 % 100) * 1.4
+        x, z = r * math.cos(angle), r * math.sin(angle)
+        if any(abs(x - sx) < 6 and abs(z - sz) < 6 for sx, _, sz in SPOTS):
+            continue
+        kind = "Rock" if i % 5 == 0 else "Tree"
+        k = 0.8 + (i * 13 % 7) * 0.1
+        out.append({"prefab": kind, "name": "%s%d" % (kind, i), "position": [round(x, 2), 0, round(z, 2)],
+                    "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]})
+    return out
+
+
 scene = {"objects": [
     {"name": "Clock", "components": [{"type": "Timer", "timerText": "Canvas/Hud/TimerText#Text",
                                        "Timeup": "Canvas/Hud/Timeup"}]},
@@ -173,8 +191,12 @@ scene = {"objects": [
     {"name": "Wallet", "components": [{"type": "PlayerPrefManager_old"}, {"type": "PlayerPrefManager"}]},
     {"name": "Environment", "components": [{"type": "RenderSettingsData", "fog": True,
                                              "fogColor": [0.62, 0.7, 0.68, 1], "fogMode": "ExponentialSquared",
-                                             "fogDensity": 0.008}]},
+                                             "fogDensity": 0.008, "skybox": "SkyDay",
+                                             "ambientLight": [0.45, 0.47, 0.5, 1]}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+    {"name": "Ground", "scale": [40, 1, 40], "components": [
+        {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": ["Grass"]}]},
+    {"name": "Scenery", "children": scenery()},
     player,
     {"name": "Targets_Root", "children": [{"name": "Spot%d" % i, "position": list(p),
                                            "rotation": [0, 37 * i % 360, 0]} for i, p in enumerate(SPOTS)]},

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineSystem.h"
+
+namespace hunt {
+
+class Engine;
+class Window;
+
+// Draws the running scenes and the interface into a window or, headless, an offscreen target,
+// in the engine's draw phase (after the interface's layout). The window belongs to it; the input
+// back end reaches SDL through window().
+class FrameDrawer : public EngineSystem {
+public:
+    // Null with a reason when no GL context can be made.
+    static std::unique_ptr<FrameDrawer> open(bool headless, std::string& error);
+    ~FrameDrawer();
+
+    // Builds this frame's draw list from the engine's components and draws it.
+    void draw(Engine& engine) override;
+    void present();
+    bool screenshot(const std::string& pngPath) const;
+    Window& window();
+    int drawCalls() const;
+
+private:
+    struct Impl;
+    explicit FrameDrawer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hunt
