@@ -1,5 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/data/Statics.h"
 
 namespace hunt {
@@ -10,10 +12,28 @@ const bool g_registered = [] {
     Statics::global().add("AudioListener", "pause", &g_paused);
     return true;
 }();
+
+AudioSystem* systemOf(bool create) {
+    Engine* e = Engine::currentOrNull();
+    if (!e) return nullptr;
+    return create ? &AudioSystem::of(*e) : AudioSystem::find(*e);
+}
 }  // namespace
+
+AudioListener::~AudioListener() {
+    if (AudioSystem* s = systemOf(false)) s->delist(this);
+}
 
 bool AudioListener::pause() { return g_paused; }
 void AudioListener::setPause(bool paused) { g_paused = paused; }
+
+void AudioListener::onEnable() {
+    if (AudioSystem* s = systemOf(true)) s->enlist(this);
+}
+
+void AudioListener::onDisable() {
+    if (AudioSystem* s = systemOf(false)) s->delist(this);
+}
 
 void AudioListener::describe(TypeBuilder<AudioListener>& t) { t.field("volume", &AudioListener::volume); }
 

@@ -3,13 +3,20 @@
 
 namespace hunt {
 
-// The ears of the scene, on the camera's object. The global pause silences every source.
+// The ears of the scene, on the camera's object: the sound system hears from its object's place
+// and facing every frame (the most recently enabled listener when there are several). The global
+// pause silences every source; `volume` is the master volume.
 class AudioListener : public Component {
     HUNT_COMPONENT(AudioListener)
 public:
+    ~AudioListener() override;
     static bool pause();
     static void setPause(bool paused);
     float volume = 1.f;
+
+    void onEnable() override;
+    void onDisable() override;
+
     static void describe(TypeBuilder<AudioListener>& t);
 };
 
