@@ -4,11 +4,6 @@
 
 namespace hunt {
 
-// The draw list (RenderFrame.h) has a plain struct of this name for the camera's tint pass, so
-// the component sits in an inline namespace: it reads as hunt::ColorTint in any file that does
-// not also include RenderFrame.h, and the two never share a symbol.
-inline namespace filters {
-
 // The colour-tint image filter of the camera on the same object: while enabled, that camera's
 // picture is multiplied by `color`.
 class ColorTint : public Component {
@@ -18,5 +13,4 @@ public:
     static void describe(TypeBuilder<ColorTint>& t);
 };
 
-}  // namespace filters
 }  // namespace hunt

@@ -23,7 +23,7 @@ namespace hunt {
 
 enum class ClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
 
-struct ColorTint {
+struct TintPass {
     bool enabled = false;
     Color color = Color::white();  // the picture is multiplied by this colour
 };
@@ -41,7 +41,7 @@ struct RenderCamera {
     Color background{0.19f, 0.30f, 0.47f, 1};
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n draws layer n
     float depth = 0;                     // lower depths draw first
-    ColorTint tint;
+    TintPass tint;
 
     Matrix4 viewMatrix() const { return Matrix4::view(position, rotation); }
     Matrix4 projectionMatrix(float aspect) const;

@@ -25,7 +25,7 @@ protected:
         builder.build(engine, f);
         return f;
     }
-    // The ColorTint component is reached by name: its class shares a name with the frame's struct.
+    // The ColorTint component is reached by its scene-file name, as the console reaches it.
     Component* tintOf(const char* object) {
         const TypeInfo* type = TypeRegistry::global().find("ColorTint");
         return engine.find(object)->getComponent(*type);
