@@ -18,6 +18,7 @@ public:
     void setTint(Color c) { tint_ = c; }
     Color drawnColor() const { return color * tint_; }
 
+    // Tell the interface that a pointer target appeared or went; overrides call these first.
     void onEnable() override;
     void onDisable() override;
     static void describe(TypeBuilder<Graphic>& t);

@@ -39,6 +39,7 @@ public:
     const Rect& screenRect() const { return screenRect_; }  // screen pixels
     uint64_t layoutFrame() const { return layoutFrame_; }   // frame of that pass
 
+    // Tell the interface that a pointer target appeared or went; overrides call these first.
     void onEnable() override;
     void onDisable() override;
     static void describe(TypeBuilder<RectTransform>& t);
