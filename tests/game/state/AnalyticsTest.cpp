@@ -38,7 +38,9 @@ TEST_F(AnalyticsTest, EventNamesAndLogLines) {
         std::vector<std::string> mine;
         for (const auto& l : Log::takeRecent())
             if (l.rfind("analytics event:", 0) != 0) mine.push_back(l);
-        if (!c.lines.empty()) EXPECT_EQ(mine, c.lines) << c.event;
+        if (!c.lines.empty()) {
+            EXPECT_EQ(mine, c.lines) << c.event;
+        }
     }
 }
 
