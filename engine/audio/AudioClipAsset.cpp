@@ -27,7 +27,8 @@ AudioClipAsset::AudioClipAsset(std::shared_ptr<const AudioClip> clip) : clip_(st
 
 AudioClipAsset* AudioClipAsset::add(AssetRegistry& assets, std::shared_ptr<const AudioClip> clip) {
     if (!clip) return nullptr;
-    return static_cast<AudioClipAsset*>(assets.add(std::make_unique<AudioClipAsset>(std::move(clip))));
+    return static_cast<AudioClipAsset*>(
+        assets.add(std::make_unique<AudioClipAsset>(std::move(clip))));
 }
 
 AudioClipAsset* AudioClipAsset::find(const std::string& name) {
@@ -52,40 +53,45 @@ void AudioClipAsset::installLoader(AssetRegistry& assets, std::shared_ptr<SoundL
     auto state = std::make_shared<LibraryState>();
     state->library = std::move(library);
     AssetRegistry* registry = &assets;
-    assets.setLoader(assetKindName(), [state, registry](const std::string& name,
-                                                       std::string& error) -> std::unique_ptr<Asset> {
-        if (!validName(name)) {
-            error = "'" + name + "' is not a sound name";
-            return nullptr;
-        }
-        const std::string& data = registry->dataFolder();
-        const std::filesystem::path folder =
-            data.empty() ? std::filesystem::path("sounds") : std::filesystem::path(data) / "sounds";
-        if (!state->loaded) {
-            state->loaded = true;
+    assets.setLoader(
+        assetKindName(),
+        [state, registry](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+            if (!validName(name)) {
+                error = "'" + name + "' is not a sound name";
+                return nullptr;
+            }
+            const std::string& data = registry->dataFolder();
+            const std::filesystem::path folder = data.empty()
+                                                     ? std::filesystem::path("sounds")
+                                                     : std::filesystem::path(data) / "sounds";
+            if (!state->loaded) {
+                state->loaded = true;
+                std::error_code ec;
+                if (std::filesystem::is_directory(folder, ec))
+                    state->library->loadFolder(folder.string());
+            }
+            if (state->library->contains(name)) {
+                if (auto clip = state->library->clip(name))
+                    return std::make_unique<AudioClipAsset>(clip);
+                error = "the sound recipe '" + name + "' made no clip";
+                return nullptr;
+            }
+            const std::filesystem::path wav = folder / (name + ".wav");
             std::error_code ec;
-            if (std::filesystem::is_directory(folder, ec)) state->library->loadFolder(folder.string());
-        }
-        if (state->library->contains(name)) {
-            if (auto clip = state->library->clip(name)) return std::make_unique<AudioClipAsset>(clip);
-            error = "the sound recipe '" + name + "' made no clip";
-            return nullptr;
-        }
-        const std::filesystem::path wav = folder / (name + ".wav");
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(wav, ec)) {
-            error = "no AudioClip named '" + name + "' (no recipe or WAV file in " + folder.string() + ")";
-            return nullptr;
-        }
-        try {
-            auto clip = std::make_shared<AudioClip>(WavFile::read(wav.string()));
-            clip->setName(name);
-            return std::make_unique<AudioClipAsset>(std::move(clip));
-        } catch (const AudioError& e) {
-            error = e.what();
-            return nullptr;
-        }
-    });
+            if (!std::filesystem::is_regular_file(wav, ec)) {
+                error = "no AudioClip named '" + name + "' (no recipe or WAV file in " +
+                        folder.string() + ")";
+                return nullptr;
+            }
+            try {
+                auto clip = std::make_shared<AudioClip>(WavFile::read(wav.string()));
+                clip->setName(name);
+                return std::make_unique<AudioClipAsset>(std::move(clip));
+            } catch (const AudioError& e) {
+                error = e.what();
+                return nullptr;
+            }
+        });
 }
 
 }  // namespace hunt

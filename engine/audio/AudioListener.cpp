@@ -24,8 +24,12 @@ AudioListener::~AudioListener() {
     if (AudioSystem* s = systemOf(false)) s->delist(this);
 }
 
-bool AudioListener::pause() { return g_paused; }
-void AudioListener::setPause(bool paused) { g_paused = paused; }
+bool AudioListener::pause() {
+    return g_paused;
+}
+void AudioListener::setPause(bool paused) {
+    g_paused = paused;
+}
 
 void AudioListener::onEnable() {
     if (AudioSystem* s = systemOf(true)) s->enlist(this);
@@ -35,6 +39,8 @@ void AudioListener::onDisable() {
     if (AudioSystem* s = systemOf(false)) s->delist(this);
 }
 
-void AudioListener::describe(TypeBuilder<AudioListener>& t) { t.field("volume", &AudioListener::volume); }
+void AudioListener::describe(TypeBuilder<AudioListener>& t) {
+    t.field("volume", &AudioListener::volume);
+}
 
 }  // namespace hunt

@@ -40,7 +40,9 @@ AudioSystem& AudioSystem::of(Engine& engine) {
     return install(engine, null);
 }
 
-AudioSystem* AudioSystem::find(const Engine& engine) { return engine.system<AudioSystem>(); }
+AudioSystem* AudioSystem::find(const Engine& engine) {
+    return engine.system<AudioSystem>();
+}
 
 AudioSystem* AudioSystem::current() {
     Engine* e = Engine::currentOrNull();
@@ -60,7 +62,9 @@ void AudioSystem::setBackgroundPause(bool paused) {
     applyPause();
 }
 
-void AudioSystem::applyPause() { device_->setPaused(backgroundPause_ || AudioListener::pause()); }
+void AudioSystem::applyPause() {
+    device_->setPaused(backgroundPause_ || AudioListener::pause());
+}
 
 AudioListener* AudioSystem::listener() const {
     for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
@@ -88,7 +92,9 @@ void AudioSystem::enlist(AudioListener* l) {
     listeners_.push_back(l);
 }
 
-void AudioSystem::delist(AudioListener* l) { removeFrom(listeners_, l); }
+void AudioSystem::delist(AudioListener* l) {
+    removeFrom(listeners_, l);
+}
 
 void AudioSystem::sync(AudioSource& s) {
     const AudioSourceId id = s.deviceId_;

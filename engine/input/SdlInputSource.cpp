@@ -10,7 +10,8 @@
 
 namespace hunt {
 
-SdlInputSource::SdlInputSource(SDL_Window* window, InputState* state) : window_(window), state_(state) {
+SdlInputSource::SdlInputSource(SDL_Window* window, InputState* state)
+    : window_(window), state_(state) {
     readSize();
     if (window_) status_.focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
@@ -61,7 +62,8 @@ int SdlInputSource::fingerSlot(int64_t sdlFinger, bool create) {
         if (id == sdlFinger) return slot;
     if (!create) return -1;
     int slot = 0;  // the lowest id no finger holds, as a phone numbers them
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == slot; }))
+    while (std::any_of(fingers_.begin(), fingers_.end(),
+                       [&](const auto& f) { return f.second == slot; }))
         ++slot;
     fingers_.push_back({sdlFinger, slot});
     return slot;
@@ -187,7 +189,8 @@ void SdlInputSource::handle(const SDL_Event& e, std::vector<InputEvent>& out) {
             const bool down = e.type == SDL_FINGERDOWN;
             const int slot = fingerSlot(e.tfinger.fingerId, down);
             if (slot < 0) break;  // a finger we never saw land (it was down before the focus)
-            const Vector2 p{e.tfinger.x * float(status_.width), (1.f - e.tfinger.y) * float(status_.height)};
+            const Vector2 p{e.tfinger.x * float(status_.width),
+                            (1.f - e.tfinger.y) * float(status_.height)};
             const TouchPhase phase = down                         ? TouchPhase::Began
                                      : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
                                                                   : TouchPhase::Ended;

@@ -42,13 +42,16 @@ std::array<int, SDL_NUM_SCANCODES> buildTable() {
     for (int i = 0; i < 26; ++i)
         t[SDL_SCANCODE_A + i] = KeyNames::find(std::string(1, char('a' + i)));
     // SDL orders the number row 1..9, 0.
-    for (int i = 0; i < 9; ++i) t[SDL_SCANCODE_1 + i] = KeyNames::find(std::string(1, char('1' + i)));
+    for (int i = 0; i < 9; ++i)
+        t[SDL_SCANCODE_1 + i] = KeyNames::find(std::string(1, char('1' + i)));
     t[SDL_SCANCODE_0] = KeyNames::find("0");
     for (int i = 0; i < 9; ++i)
         t[SDL_SCANCODE_KP_1 + i] = KeyNames::find("[" + std::string(1, char('1' + i)) + "]");
     t[SDL_SCANCODE_KP_0] = KeyNames::find("[0]");
-    for (int i = 0; i < 12; ++i) t[SDL_SCANCODE_F1 + i] = KeyNames::find("f" + std::to_string(i + 1));
-    for (int i = 0; i < 3; ++i) t[SDL_SCANCODE_F13 + i] = KeyNames::find("f" + std::to_string(i + 13));
+    for (int i = 0; i < 12; ++i)
+        t[SDL_SCANCODE_F1 + i] = KeyNames::find("f" + std::to_string(i + 1));
+    for (int i = 0; i < 3; ++i)
+        t[SDL_SCANCODE_F13 + i] = KeyNames::find("f" + std::to_string(i + 13));
     for (const auto& [code, name] : kNamed) t[code] = KeyNames::find(name);
     return t;
 }
@@ -64,12 +67,18 @@ int SdlKeyMap::keyCode(int scancode) {
 int SdlKeyMap::mouseButtonCode(int sdlButton) {
     static const int mouse0 = KeyNames::find("mouse 0");
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return mouse0;
-        case SDL_BUTTON_RIGHT: return mouse0 + 1;
-        case SDL_BUTTON_MIDDLE: return mouse0 + 2;
-        case SDL_BUTTON_X1: return mouse0 + 3;
-        case SDL_BUTTON_X2: return mouse0 + 4;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return mouse0;
+        case SDL_BUTTON_RIGHT:
+            return mouse0 + 1;
+        case SDL_BUTTON_MIDDLE:
+            return mouse0 + 2;
+        case SDL_BUTTON_X1:
+            return mouse0 + 3;
+        case SDL_BUTTON_X2:
+            return mouse0 + 4;
+        default:
+            return -1;
     }
 }
 

@@ -35,7 +35,8 @@ protected:
 
     hunt::AudioClipAsset* addClip(const std::string& name, float freq, float seconds) {
         return hunt::AudioClipAsset::add(
-            engine.assets(), std::make_shared<hunt::AudioClip>(hunt::test::sineClip(name, freq, seconds)));
+            engine.assets(),
+            std::make_shared<hunt::AudioClip>(hunt::test::sineClip(name, freq, seconds)));
     }
     void load(const char* file) { ASSERT_TRUE(engine.scenes().loadNow(file)) << file; }
     void frames(int n, float dt = 0.05f) {

@@ -1,5 +1,4 @@
 #include "AudioSourceFixture.h"
-
 #include "engine/core/Time.h"
 
 using namespace hunt;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -116,70 +115,91 @@ TEST(SdlInput, KeysAndMouseMapOntoTheKitsKeysButtonsAndAxes) {
         std::function<void(const InputState&)> check;
     };
     const Case cases[] = {
-        {"w forward, smoothed toward 1", {key(SDL_SCANCODE_W, true)},
+        {"w forward, smoothed toward 1",
+         {key(SDL_SCANCODE_W, true)},
          [](const InputState& s) {
              EXPECT_EQ(s.getAxisRaw("Vertical"), 1);
              EXPECT_GT(s.getAxis("Vertical"), 0);
              EXPECT_LT(s.getAxis("Vertical"), 1);
              EXPECT_TRUE(s.getKey("w") && s.getKeyDown("w"));
          }},
-        {"s back", {key(SDL_SCANCODE_S, true)}, [](const InputState& s) { EXPECT_EQ(s.getAxisRaw("Vertical"), -1); }},
-        {"a left", {key(SDL_SCANCODE_A, true)}, [](const InputState& s) { EXPECT_EQ(s.getAxisRaw("Horizontal"), -1); }},
-        {"d right", {key(SDL_SCANCODE_D, true)}, [](const InputState& s) { EXPECT_EQ(s.getAxisRaw("Horizontal"), 1); }},
-        {"arrows", {key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_LEFT, true)},
+        {"s back",
+         {key(SDL_SCANCODE_S, true)},
+         [](const InputState& s) { EXPECT_EQ(s.getAxisRaw("Vertical"), -1); }},
+        {"a left",
+         {key(SDL_SCANCODE_A, true)},
+         [](const InputState& s) { EXPECT_EQ(s.getAxisRaw("Horizontal"), -1); }},
+        {"d right",
+         {key(SDL_SCANCODE_D, true)},
+         [](const InputState& s) { EXPECT_EQ(s.getAxisRaw("Horizontal"), 1); }},
+        {"arrows",
+         {key(SDL_SCANCODE_UP, true), key(SDL_SCANCODE_LEFT, true)},
          [](const InputState& s) {
              EXPECT_EQ(s.getAxisRaw("Vertical"), 1);
              EXPECT_EQ(s.getAxisRaw("Horizontal"), -1);
              EXPECT_TRUE(s.getKey("up") && s.getKey("left"));
          }},
-        {"down and right arrows", {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_RIGHT, true)},
+        {"down and right arrows",
+         {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_RIGHT, true)},
          [](const InputState& s) {
              EXPECT_EQ(s.getAxisRaw("Vertical"), -1);
              EXPECT_EQ(s.getAxisRaw("Horizontal"), 1);
          }},
-        {"w and s cancel", {key(SDL_SCANCODE_W, true), key(SDL_SCANCODE_S, true)},
+        {"w and s cancel",
+         {key(SDL_SCANCODE_W, true), key(SDL_SCANCODE_S, true)},
          [](const InputState& s) { EXPECT_EQ(s.getAxisRaw("Vertical"), 0); }},
-        {"space jumps", {key(SDL_SCANCODE_SPACE, true)},
+        {"space jumps",
+         {key(SDL_SCANCODE_SPACE, true)},
          [](const InputState& s) { EXPECT_TRUE(s.getButton("Jump") && s.getButtonDown("Jump")); }},
-        {"left ctrl fires", {key(SDL_SCANCODE_LCTRL, true)},
+        {"left ctrl fires",
+         {key(SDL_SCANCODE_LCTRL, true)},
          [](const InputState& s) {
              EXPECT_TRUE(s.getButtonDown("Fire1"));
              EXPECT_FALSE(s.getButton("Fire2"));
          }},
-        {"left alt is fire 2", {key(SDL_SCANCODE_LALT, true)},
+        {"left alt is fire 2",
+         {key(SDL_SCANCODE_LALT, true)},
          [](const InputState& s) {
              EXPECT_TRUE(s.getButtonDown("Fire2"));
              EXPECT_FALSE(s.getButton("Fire1"));
          }},
-        {"left button fires", {button(SDL_BUTTON_LEFT, true)},
+        {"left button fires",
+         {button(SDL_BUTTON_LEFT, true)},
          [](const InputState& s) {
              EXPECT_TRUE(s.getButtonDown("Fire1"));
              EXPECT_TRUE(s.getMouseButtonDown(0));
          }},
-        {"right button is fire 2", {button(SDL_BUTTON_RIGHT, true)},
+        {"right button is fire 2",
+         {button(SDL_BUTTON_RIGHT, true)},
          [](const InputState& s) {
              EXPECT_TRUE(s.getButton("Fire2"));
              EXPECT_TRUE(s.getMouseButton(1));
              EXPECT_FALSE(s.getButton("Fire1"));
          }},
-        {"middle button is only a key", {button(SDL_BUTTON_MIDDLE, true)},
+        {"middle button is only a key",
+         {button(SDL_BUTTON_MIDDLE, true)},
          [](const InputState& s) {
              EXPECT_TRUE(s.getKey("mouse 2"));
              EXPECT_FALSE(s.getButton("Fire1") || s.getButton("Fire2"));
          }},
-        {"press and release in one frame", {button(SDL_BUTTON_LEFT, true), button(SDL_BUTTON_LEFT, false)},
+        {"press and release in one frame",
+         {button(SDL_BUTTON_LEFT, true), button(SDL_BUTTON_LEFT, false)},
          [](const InputState& s) {
              EXPECT_TRUE(s.getButtonDown("Fire1") && s.getButtonUp("Fire1"));
              EXPECT_FALSE(s.getButton("Fire1"));
          }},
-        {"motion: up is positive, y from the bottom", {motion(100, 20, 10, 5), motion(103, 20, 3, -15)},
+        {"motion: up is positive, y from the bottom",
+         {motion(100, 20, 10, 5), motion(103, 20, 3, -15)},
          [](const InputState& s) {
              EXPECT_FLOAT_EQ(s.getAxis("Mouse X"), 1.3f);
              EXPECT_FLOAT_EQ(s.getAxis("Mouse Y"), 1.0f);
              EXPECT_EQ(s.mousePosition(), Vector2(103, 699));
          }},
-        {"wheel away", {wheel(2)}, [](const InputState& s) { EXPECT_FLOAT_EQ(s.getAxis("Mouse ScrollWheel"), 0.2f); }},
-        {"flipped wheel", {wheel(1, true)},
+        {"wheel away",
+         {wheel(2)},
+         [](const InputState& s) { EXPECT_FLOAT_EQ(s.getAxis("Mouse ScrollWheel"), 0.2f); }},
+        {"flipped wheel",
+         {wheel(1, true)},
          [](const InputState& s) { EXPECT_FLOAT_EQ(s.getAxis("Mouse ScrollWheel"), -0.1f); }},
         {"keys by name",
          {key(SDL_SCANCODE_F5, true), key(SDL_SCANCODE_KP_1, true), key(SDL_SCANCODE_RETURN, true),
@@ -194,7 +214,8 @@ TEST(SdlInput, KeysAndMouseMapOntoTheKitsKeysButtonsAndAxes) {
          {key(SDL_SCANCODE_E, true), key(SDL_SCANCODE_E, false), key(SDL_SCANCODE_E, true, true)},
          [](const InputState& s) { EXPECT_FALSE(s.getKey("e")); }},
         {"mouse events made from touches are dropped",
-         {motion(50, 50, 30, 30, SDL_TOUCH_MOUSEID), button(SDL_BUTTON_LEFT, true, 50, 50, SDL_TOUCH_MOUSEID)},
+         {motion(50, 50, 30, 30, SDL_TOUCH_MOUSEID),
+          button(SDL_BUTTON_LEFT, true, 50, 50, SDL_TOUCH_MOUSEID)},
          [](const InputState& s) {
              EXPECT_FALSE(s.getButton("Fire1") || s.getMouseButton(0));
              EXPECT_EQ(s.getAxis("Mouse X"), 0);
@@ -263,7 +284,8 @@ TEST(SdlInput, LosingTheFocusReleasesEverythingAndUnlocksThePointer) {
     ASSERT_TRUE(sdl.ok());
     SdlRig rig;
     rig.input->state().setCursorLocked(true);
-    rig.frame({key(SDL_SCANCODE_W, true), key(SDL_SCANCODE_SPACE, true), finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)});
+    rig.frame({key(SDL_SCANCODE_W, true), key(SDL_SCANCODE_SPACE, true),
+               finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)});
     ASSERT_TRUE(rig.state().getKey("w") && rig.state().getButton("Jump"));
 
     rig.frame({window(SDL_WINDOWEVENT_FOCUS_LOST)});
@@ -305,10 +327,10 @@ TEST(SdlInput, WindowEventsAreKeptForTheProgram) {
     EXPECT_EQ(rig.state().mousePosition(), Vector2(0, 599));
 
     for (SDL_Event quit : {window(SDL_WINDOWEVENT_CLOSE), [] {
-             SDL_Event e{};
-             e.type = SDL_QUIT;
-             return e;
-         }()}) {
+                               SDL_Event e{};
+                               e.type = SDL_QUIT;
+                               return e;
+                           }()}) {
         rig.source->clearQuitRequest();
         rig.frame({quit});
         EXPECT_TRUE(rig.source->quitRequested());
