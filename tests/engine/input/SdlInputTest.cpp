@@ -337,3 +337,38 @@ TEST(SdlInput, WindowEventsAreKeptForTheProgram) {
     }
     EXPECT_EQ(rig.source->status().resizes, 1u);
 }
+
+// With a window (SDL's dummy video driver): the size comes from it and the cursor follows the
+// kit's wishes.
+TEST(SdlInput, AWindowGivesTheSizeAndTakesThePointerWishes) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Window* w = SDL_CreateWindow("t", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(w) << SDL_GetError();
+    {
+        Log::setQuiet(true);
+        Engine engine;
+        auto* input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
+        auto* source = static_cast<SdlInputSource*>(
+            input->addSource(std::make_unique<SdlInputSource>(w, &input->state())));
+        ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
+        EXPECT_EQ(source->windowSize(), std::make_pair(640, 480));
+
+        input->state().setCursorVisible(false);
+        engine.frame(0.1f);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        input->state().setCursorVisible(true);
+        engine.frame(0.1f);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.y = 479;
+        SDL_PushEvent(&e);
+        engine.frame(0.1f);
+        EXPECT_EQ(input->state().mousePosition(), Vector2(0, 0));
+        Log::setQuiet(false);
+    }
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
