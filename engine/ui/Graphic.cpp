@@ -11,6 +11,9 @@ void Graphic::onEnable() {
 void Graphic::onDisable() {
     if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
 }
+void Graphic::onDestroy() {
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
+}
 
 void Graphic::describe(TypeBuilder<Graphic>& t) {
     t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);

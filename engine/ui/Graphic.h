@@ -21,6 +21,7 @@ public:
     // Tell the interface that a pointer target appeared or went; overrides call these first.
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     static void describe(TypeBuilder<Graphic>& t);
 
 protected:

@@ -11,6 +11,9 @@ void RectTransform::onEnable() {
 void RectTransform::onDisable() {
     if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
 }
+void RectTransform::onDestroy() {
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
+}
 
 void RectTransform::stretch() {
     anchorMin = {0, 0};

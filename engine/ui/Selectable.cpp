@@ -1,6 +1,19 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+
 namespace hunt {
+
+void Selectable::onEnable() {
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
+}
+void Selectable::onDisable() {
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
+}
+void Selectable::onDestroy() {
+    if (auto* ui = Engine::current().system<UiSystem>()) ui->invalidateLayout();
+}
 
 Selectable::State Selectable::state() const {
     if (!interactable) return State::Disabled;

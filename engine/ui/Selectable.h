@@ -35,6 +35,11 @@ public:
     virtual void pointerClick() {}
     void setPressedInternal(bool p) { pressed_ = p; }
 
+    // Tell the interface that a widget appeared or went; overrides call these first.
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
     static void describe(TypeBuilder<Selectable>& t);
 
 protected:

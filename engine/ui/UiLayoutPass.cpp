@@ -30,69 +30,124 @@ UiLayoutPass::UiLayoutPass() {
     list_.canvases.reserve(8);
     list_.items.reserve(256);
     hits_.reserve(256);
+    nodes_.reserve(512);
+    rects_.reserve(512);
+    builtFor_.reserve(8);
 }
 
-void UiLayoutPass::run(std::span<Canvas* const> canvases, Vector2 screen, uint64_t frame) {
+void UiLayoutPass::addNode(Transform* t, int parent, int canvas, uint32_t indexInParent) {
+    GameObject* obj = t->gameObject();
+    if (!obj->activeSelf()) return;
+    Node n;
+    n.transform = t;
+    n.parent = parent;
+    n.canvas = canvas;
+    n.indexInParent = indexInParent;
+    n.childCount = t->children().size();
+    for (const auto& c : obj->components()) {
+        Component* comp = c.get();
+        if (comp == t || comp->engineState().destroying) continue;
+        const TypeInfo* type = comp->typeInfo();
+        if (type == &RectTransform::staticType()) {
+            if (!n.rect) n.rect = static_cast<RectTransform*>(comp);
+        } else if (type == &Image::staticType() || type == &Text::staticType()) {
+            if (!n.graphic) n.graphic = static_cast<Graphic*>(comp);
+        } else if (type == &Button::staticType() || type == &Slider::staticType() ||
+                   type == &Toggle::staticType()) {
+            if (!n.widget) n.widget = static_cast<Selectable*>(comp);
+        } else if (!n.graphic && (n.graphic = dynamic_cast<Graphic*>(comp))) {
+        } else if (!n.widget) {
+            n.widget = dynamic_cast<Selectable*>(comp);
+        }
+    }
+    const int self = static_cast<int>(nodes_.size());
+    nodes_.push_back(n);
+    const auto& children = t->children();
+    for (uint32_t i = 0; i < children.size(); ++i) addNode(children[i], self, canvas, i);
+}
+
+void UiLayoutPass::build(std::span<Canvas* const> canvases) {
+    nodes_.clear();
+    builtFor_.clear();
+    int index = 0;
+    for (Canvas* canvas : canvases) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        builtFor_.push_back(canvas);
+        addNode(canvas->transform(), -1, index++, 0);
+    }
+}
+
+void UiLayoutPass::run(std::span<Canvas* const> canvases, Vector2 screen, uint64_t frame,
+                       uint64_t structureVersion) {
+    frame_ = frame;
+    // The canvases in use, in order, must be the ones the nodes were made for.
+    bool same = structureVersion == builtVersion_;
+    size_t active = 0;
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled()) continue;
+        same = same && active < builtFor_.size() && builtFor_[active] == c;
+        ++active;
+    }
+    same = same && active == builtFor_.size();
+    if (!same) {
+        build(canvases);
+        builtVersion_ = structureVersion;
+    }
+    if (!lay(canvases, screen)) {
+        // The hierarchy changed under the nodes: make them again and lay out once more.
+        build(canvases);
+        lay(canvases, screen);
+    }
+}
+
+bool UiLayoutPass::lay(std::span<Canvas* const> canvases, Vector2 screen) {
     list_.screenSize = screen;
     list_.canvases.clear();
     list_.items.clear();
     hits_.clear();
-    frame_ = frame;
-    for (Canvas* canvas : canvases) {
-        if (!canvas->isActiveAndEnabled()) continue;
+    for (const Canvas* canvas : builtFor_) {
         UiCanvasFrame cf;
         cf.canvas = canvas;
         cf.scaleFactor = canvas->scaleFactorFor(screen);
         cf.size = screen / cf.scaleFactor;
         cf.sortOrder = canvas->sortOrder;
-        canvasIndex_ = static_cast<int>(list_.canvases.size());
-        scale_ = cf.scaleFactor;
         list_.canvases.push_back(cf);
-        visit(canvas->gameObject(), {0, 0, cf.size.x, cf.size.y}, true);
     }
-}
+    (void)canvases;
+    rects_.resize(nodes_.size());
 
-void UiLayoutPass::visit(GameObject* obj, const Rect& parent, bool isRoot) {
-    if (!obj->activeSelf()) return;
-
-    RectTransform* rt = nullptr;
-    Graphic* graphic = nullptr;
-    Selectable* selectable = nullptr;
-    const Transform* own = obj->transform();
-    for (const auto& c : obj->components()) {
-        Component* comp = c.get();
-        if (comp == own || comp->engineState().destroying) continue;
-        const TypeInfo* type = comp->typeInfo();
-        if (type == &RectTransform::staticType()) {
-            if (!rt) rt = static_cast<RectTransform*>(comp);
-        } else if (type == &Image::staticType() || type == &Text::staticType()) {
-            if (!graphic) graphic = static_cast<Graphic*>(comp);
-        } else if (type == &Button::staticType() || type == &Slider::staticType() ||
-                   type == &Toggle::staticType()) {
-            if (!selectable) selectable = static_cast<Selectable*>(comp);
-        } else if (!graphic && (graphic = dynamic_cast<Graphic*>(comp))) {
-        } else if (!selectable) {
-            selectable = dynamic_cast<Selectable*>(comp);
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        if (n.transform->children().size() != n.childCount) return false;
+        const UiCanvasFrame& cf = list_.canvases[n.canvas];
+        const float scale = cf.scaleFactor;
+        Rect rect;
+        if (n.parent < 0) {
+            rect = {0, 0, cf.size.x, cf.size.y};  // the canvas covers the whole screen
+        } else {
+            const Node& p = nodes_[n.parent];
+            const auto& siblings = p.transform->children();
+            if (n.indexInParent >= siblings.size() || siblings[n.indexInParent] != n.transform)
+                return false;
+            rect = n.rect ? n.rect->computeRect(rects_[n.parent]) : rects_[n.parent];
         }
-    }
+        rects_[i] = rect;
+        if (n.rect) n.rect->setLayoutInternal(rect, scale, frame_);
 
-    // The canvas covers the whole screen whatever its own rect transform says.
-    Rect rect = isRoot ? parent : (rt ? rt->computeRect(parent) : parent);
-    if (rt) rt->setLayoutInternal(rect, scale_, frame_);
+        Graphic* graphic = n.graphic;
+        if (Selectable* selectable = n.widget; selectable && selectable->enabled()) {
+            Graphic* target = selectable->targetGraphic.get();
+            if (!target) target = graphic;  // the graphic on its own object
+            if (target) target->setTint(stateColor(*selectable));
+            if (selectable->typeInfo() == &Slider::staticType())
+                static_cast<Slider*>(selectable)->updateVisuals();
+            else if (selectable->typeInfo() == &Toggle::staticType())
+                static_cast<Toggle*>(selectable)->updateVisuals();
+        }
 
-    if (selectable && selectable->enabled()) {
-        Graphic* target = selectable->targetGraphic.get();
-        if (!target) target = graphic;  // the graphic on its own object
-        if (target) target->setTint(stateColor(*selectable));
-        if (selectable->typeInfo() == &Slider::staticType())
-            static_cast<Slider*>(selectable)->updateVisuals();
-        else if (selectable->typeInfo() == &Toggle::staticType())
-            static_cast<Toggle*>(selectable)->updateVisuals();
-    }
-
-    if (graphic && graphic->enabled()) {
+        if (!graphic || !graphic->enabled()) continue;
         UiDrawItem& item = list_.items.emplace_back();
-        item.canvas = canvasIndex_;
+        item.canvas = n.canvas;
         item.rect = rect;
         item.source = graphic;
         bool draw = true;
@@ -123,13 +178,9 @@ void UiLayoutPass::visit(GameObject* obj, const Rect& parent, bool isRoot) {
         if (!draw) list_.items.pop_back();
         // Every drawn graphic is a candidate: its raycastTarget flag is read when hit testing.
         hits_.push_back(
-            {{rect.x * scale_, rect.y * scale_, rect.width * scale_, rect.height * scale_},
-             graphic});
+            {{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale}, graphic});
     }
-
-    const Rect childParent = rect;
-    for (Transform* child : obj->transform()->children())
-        visit(child->gameObject(), childParent, false);
+    return true;
 }
 
 }  // namespace hunt

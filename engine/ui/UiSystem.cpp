@@ -22,20 +22,20 @@ void UiSystem::addCanvas(Canvas* canvas) {
     for (const auto& c : canvases_)
         if (c.get() == canvas) return;
     canvases_.emplace_back(canvas);
-    layoutStale_ = true;
+    invalidateLayout();
 }
 
 void UiSystem::removeCanvas(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
-    layoutStale_ = true;
+    invalidateLayout();
 }
 
 void UiSystem::sceneUnloading(Engine&, Scene&) {
-    layoutStale_ = true;
+    invalidateLayout();
 }
 
 void UiSystem::sceneActivated(Engine&, Scene&) {
-    layoutStale_ = true;
+    invalidateLayout();
 }
 
 void UiSystem::orderCanvases() {
@@ -65,7 +65,7 @@ void UiSystem::orderCanvases() {
 void UiSystem::refreshLayout() {
     orderCanvases();
     Engine* e = Engine::currentOrNull();
-    layout_.run(ordered_, screenSize_, e ? e->time().frameCount : 0);
+    layout_.run(ordered_, screenSize_, e ? e->time().frameCount : 0, structureVersion_);
     layoutStale_ = false;
 }
 

@@ -60,7 +60,10 @@ public:
     // Lays out every canvas now (so rect transforms report fresh rectangles).
     void refreshLayout();
     // Interface objects appeared or went away: lay out again before the next hit test.
-    void invalidateLayout() { layoutStale_ = true; }
+    void invalidateLayout() {
+        layoutStale_ = true;
+        ++structureVersion_;
+    }
     const UiDrawList& drawList() const { return layout_.drawList(); }
     std::span<const GuiLabel> labels() const { return gui_.labels(); }
 
@@ -100,6 +103,7 @@ private:
     std::vector<Canvas*> ordered_;
     UiLayoutPass layout_;
     bool layoutStale_ = true;
+    uint64_t structureVersion_ = 0;
     bool scanned_ = false;
     std::vector<PointerEvent> pending_;
     std::array<PointerState, 10> pointers_;

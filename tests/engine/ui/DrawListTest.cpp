@@ -2,6 +2,7 @@
 
 #include "UiTestWorld.h"
 #include "engine/data/AssetRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -61,6 +62,42 @@ TEST(DrawList, ShowsWhatIsVisibleInDrawingOrder) {
     w.engine.frame(1.f / 60);
     EXPECT_EQ(drawnNames(w.ui->drawList()), (std::vector<std::string>{"Score", "Cover"}));
     EXPECT_TRUE(w.ui->isPointerOverInterface({15, 55}));
+}
+
+TEST(DrawList, FollowsChangesOfTheHierarchy) {
+    test::UiWorld w;
+    GameObject* canvas = w.canvas();
+    GameObject* a = w.widget<Image>(canvas, "A", {0, 0, 10, 10});
+    GameObject* b = w.widget<Image>(canvas, "B", {0, 0, 10, 10});
+    GameObject* outside = w.engine.createObject("Outside");
+    w.widget<Image>(outside, "C", {0, 0, 10, 10});
+    auto frame = [&] {
+        w.engine.frame(1.f / 60);
+        return drawnNames(w.ui->drawList());
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"A", "B"}));
+
+    a->transform()->setParent(nullptr);  // to the end of the canvas
+    a->transform()->setParent(canvas->transform());
+    EXPECT_EQ(frame(), (Names{"B", "A"}));
+    outside->transform()->setParent(b->transform());
+    EXPECT_EQ(frame(), (Names{"B", "C", "A"}));
+    GameObject* plain = w.engine.createObject("Plain", canvas->transform());
+    EXPECT_EQ(frame(), (Names{"B", "C", "A"}));
+    plain->addComponent<RectTransform>();
+    plain->addComponent<Image>();
+    EXPECT_EQ(frame(), (Names{"B", "C", "A", "Plain"}));
+
+    // A disabled graphic destroyed later, and a widget added to a drawn image.
+    b->getComponent<Image>()->setEnabled(false);
+    EXPECT_EQ(frame(), (Names{"C", "A", "Plain"}));
+    w.engine.destroyImmediate(b->getComponent<Image>());
+    EXPECT_EQ(frame(), (Names{"C", "A", "Plain"}));
+    int clicks = 0;
+    plain->addComponent<Button>()->addListener([&] { ++clicks; });
+    w.click({640, 360});  // a default rect transform: 100 x 100 in the middle
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(DrawList, CanvasesMadeBeforeTheSystemAndNestedCanvases) {
