@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <string>
 #include <variant>
 
@@ -66,6 +67,11 @@ inline std::string Value::asText() const {
         case Kind::Text: return std::get<std::string>(v_);
         case Kind::Int: return std::to_string(std::get<int>(v_));
         case Kind::Bool: return std::get<bool>(v_) ? "true" : "false";
+        case Kind::Float: {
+            char buf[32];
+            auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v_));
+            return std::string(buf, r.ptr);
+        }
         default: return {};
     }
 }

@@ -129,8 +129,13 @@ bool read(const FieldType& type, void* address, const json& v, RefResolver& refs
                 error = "not a finite number";
                 return false;
             }
-            if (type.kind == FieldKind::Float)
+            if (type.kind == FieldKind::Float) {
+                if (std::abs(d) > std::numeric_limits<float>::max()) {
+                    error = "number out of range";
+                    return false;
+                }
                 *static_cast<float*>(address) = static_cast<float>(d);
+            }
             else
                 *static_cast<double*>(address) = d;
             return true;

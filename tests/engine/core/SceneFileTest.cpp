@@ -231,6 +231,7 @@ TEST_F(SceneFileTest, FieldValuesOfTheWrongShapeAreRefused) {
         {"i", "3000000000", "out of range"},
         {"i", "true", "expected an integer"},
         {"f", "\"fast\"", "expected a number"},
+        {"f", "1e300", "out of range"},
         {"b", "1", "true or false"},
         {"s", "5", "expected a text"},
         {"v2", "[1]", "2 numbers"},
