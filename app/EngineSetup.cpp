@@ -4,7 +4,8 @@
 #include "app/PointerBridge.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/data/AssetRegistry.h"
@@ -42,7 +43,7 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     registerTweenTypes();
     registerRenderTypes();
     registerGameTypes();
-    TypeRegistry::global().add<AudioListener>();
+    registerAudioTypes();
 
     engine.scenes().setDataFolder(packagedFolder);
     engine.assets().setDataFolder(packagedFolder);
@@ -56,6 +57,7 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     TweenSystem::install(engine);
     auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
     engine.addSystem(std::make_unique<PointerBridgeSystem>(*input, *ui));
+    AudioSystem::install(engine, services.audio);
 }
 
 }  // namespace hunt

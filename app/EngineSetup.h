@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
+
 namespace hunt {
 
 class Engine;
@@ -10,11 +12,12 @@ class PrefStore;
 struct EngineServices {
     std::unique_ptr<PrefStore> prefs;  // null: a store in memory only
     std::string analyticsFile;         // empty: events kept in memory only
+    AudioDeviceOptions audio{AudioOutput::Null};  // the null back end keeps a play log
 };
 
 // Registers every component type of the engine and the game, points the engine at the packaged
 // data folder, sets the build list and adds the systems that run headless: input, preferences,
-// analytics, animation, tweens, the interface.
+// analytics, drawing state, animation, tweens, the interface and sound.
 void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServices services);
 
 }  // namespace hunt

@@ -2,15 +2,21 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <thread>
 #include <fstream>
 #include <iostream>
 
 #include "app/Console.h"
 #include "app/ConsolePrefCommands.h"
+#include "app/ConsoleAudioCommands.h"
 #include "app/ConsoleInputCommands.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/Window.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/prefs/Prefs.h"
@@ -31,6 +37,7 @@ struct Options {
     std::string scene;
     std::string script;
     std::string screenshot;
+    std::string audioOut;
 };
 
 int runScript(Console& console, std::istream& in) {
@@ -42,7 +49,7 @@ int runScript(Console& console, std::istream& in) {
     return 0;
 }
 
-// The interactive game: a window, drawing every frame at real frame time.
+// The interactive game: a window, drawing every frame at real frame time, until it is closed.
 int runWindow(Engine& engine, int frames) {
     std::string error;
     std::unique_ptr<FrameDrawer> drawer = FrameDrawer::open(false, error);
@@ -52,15 +59,24 @@ int runWindow(Engine& engine, int frames) {
     }
     FrameDrawer* d = drawer.get();
     engine.addSystem(std::move(drawer));
+    InputSystem* input = engine.system<InputSystem>();
+    auto* sdl = static_cast<SdlInputSource*>(
+        input->addSource(std::make_unique<SdlInputSource>(d->window().sdlWindow(), &input->state())));
+    sdl->onMinimized = [&engine](bool minimized) { AudioSystem::of(engine).setBackgroundPause(minimized); };
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (int i = 0; frames < 0 || i < frames; ++i) {
+    for (int i = 0; (frames < 0 || i < frames) && !sdl->quitRequested(); ++i) {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.frame(dt);
         d->present();
+        if (engine.time().targetFrameRate > 0) {
+            auto budget = std::chrono::duration<float>(1.f / engine.time().targetFrameRate);
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(budget));
+        }
     }
+    input->removeSource(sdl);
     return 0;
 }
 
@@ -78,6 +94,7 @@ int runProgram(const std::vector<std::string>& args) {
     app.add_option("--scene", opt.scene, "Scene to start: a name of the build list or a scene file");
     app.add_option("--script", opt.script, "Run the automation console on FILE ('-' for standard input)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames) to FILE");
+    app.add_option("--audio-out", opt.audioOut, "Render the sound mix to FILE.wav instead of a device");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -106,7 +123,14 @@ int runProgram(const std::vector<std::string>& args) {
     engine.random().seed(opt.seed);
     std::unique_ptr<PrefStore> store = PrefStore::open(folders.prefsFilePath());
     PrefStore& prefs = *store;
-    setUpEngine(engine, folders.packaged, {std::move(store), folders.writable + "/analytics.jsonl"});
+    EngineServices services{std::move(store), folders.writable + "/analytics.jsonl"};
+    if (!opt.audioOut.empty()) {
+        services.audio.output = AudioOutput::WavFile;
+        services.audio.wavPath = opt.audioOut;
+    } else if (!opt.headless && opt.script.empty() && opt.screenshot.empty()) {
+        services.audio.output = AudioOutput::Device;
+    }
+    setUpEngine(engine, folders.packaged, std::move(services));
 
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front().name;
@@ -135,6 +159,7 @@ int runProgram(const std::vector<std::string>& args) {
         console.defaultDt = opt.dt;
         addPrefCommands(console, prefs);
         addInputCommands(console);
+        addAudioCommands(console);
         console.addCommand("screenshot", [&](const Console::Args& a) -> nlohmann::json {
             if (a.size() != 1) throw ConsoleError("usage: screenshot FILE.png");
             FrameDrawer* d = openDrawer(opt.headless);
