@@ -480,7 +480,7 @@ MotionType PhysicsWorld::motionType(BodyId id) const {
     return rec ? rec->motion : MotionType::Static;
 }
 
-Bounds PhysicsWorld::bounds(BodyId id) const {
+Aabb PhysicsWorld::bounds(BodyId id) const {
     const BodyRecord* rec = impl_->find(id);
     if (!rec) return {};
     btVector3 lo, hi;

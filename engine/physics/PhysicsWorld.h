@@ -8,7 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/BodyDesc.h"
 #include "engine/physics/BodyId.h"
-#include "engine/physics/Bounds.h"
+#include "engine/physics/Aabb.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RayHit.h"
@@ -55,7 +55,7 @@ public:
     bool isTrigger(BodyId id) const;
     void setTrigger(BodyId id, bool trigger);
     MotionType motionType(BodyId id) const;
-    Bounds bounds(BodyId id) const;
+    Aabb bounds(BodyId id) const;
 
     // Pose of the body (not of its shape's centre). setPose teleports: dynamic bodies keep their
     // velocity, static and kinematic bodies are simply placed there for the next step.

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace hunt;
@@ -101,10 +101,10 @@ TEST(PhysicsTrigger, MovingBiteTriggerSwitchedOnAndOff) {
     // standing still as a character controller.
     PhysicsWorld w;
     Owners o;
-    CharacterControllerDesc pd;
+    CharacterMotorDesc pd;
     pd.position = {0, 1, 0};
     pd.owner = &o.other;
-    CharacterController player(w, pd);
+    CharacterMotor player(w, pd);
     BodyId bite = addTrigger(w, ShapeDesc::box({0.3f, 0.3f, 0.3f}), {0, 1, 4}, &o.trigger, MotionType::Kinematic);
     w.setEnabled(bite, false);
 

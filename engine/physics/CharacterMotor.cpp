@@ -1,4 +1,4 @@
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterMotor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +174,7 @@ struct Mover {
 
 }  // namespace
 
-struct CharacterController::Attempt {
+struct CharacterMotor::Attempt {
     btVector3 pos{0, 0, 0};
     uint32_t flags = 0;
     bool grounded = false;
@@ -182,7 +182,7 @@ struct CharacterController::Attempt {
     bool steepLanding = false;
 };
 
-CharacterController::CharacterController(PhysicsWorld& world, const CharacterControllerDesc& desc)
+CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterMotorDesc& desc)
     : world_(world),
       position_(desc.position.isFinite() ? desc.position : Vector3{}),
       height_(std::max(0.0f, desc.height)),
@@ -203,9 +203,9 @@ CharacterController::CharacterController(PhysicsWorld& world, const CharacterCon
     }
 }
 
-CharacterController::~CharacterController() { world_.removeBody(body_); }
+CharacterMotor::~CharacterMotor() { world_.removeBody(body_); }
 
-void CharacterController::setPosition(Vector3 p) {
+void CharacterMotor::setPosition(Vector3 p) {
     if (!p.isFinite()) return;
     position_ = p;
     grounded_ = false;
@@ -213,21 +213,21 @@ void CharacterController::setPosition(Vector3 p) {
     world_.setPose(body_, p, Quaternion{});
 }
 
-void CharacterController::setSize(float height, float radius) {
+void CharacterMotor::setSize(float height, float radius) {
     height_ = std::max(0.0f, height);
     radius_ = std::max(0.001f, radius);
     world_.setShape(body_, ShapeDesc::capsule(radius_, std::max(height_, 2 * radius_)));
 }
 
-void CharacterController::setStepOffset(float s) { stepOffset_ = std::max(0.0f, s); }
-void CharacterController::setSlopeLimit(float d) { slopeLimit_ = std::clamp(d, 0.0f, 90.0f); }
+void CharacterMotor::setStepOffset(float s) { stepOffset_ = std::max(0.0f, s); }
+void CharacterMotor::setSlopeLimit(float d) { slopeLimit_ = std::clamp(d, 0.0f, 90.0f); }
 
-void CharacterController::setEnabled(bool enabled) {
+void CharacterMotor::setEnabled(bool enabled) {
     enabled_ = enabled;
     world_.setEnabled(body_, enabled);
 }
 
-CharacterController::Attempt CharacterController::attempt(Vector3 startV, Vector3 d, bool allowStep) const {
+CharacterMotor::Attempt CharacterMotor::attempt(Vector3 startV, Vector3 d, bool allowStep) const {
     const PhysicsWorld::Impl& impl = world_.impl();
     const BodyRecord& rec = *impl.find(body_);
     Mover m{impl, rec, skin_, std::cos(slopeLimit_ * 3.14159265f / 180.0f)};
@@ -279,7 +279,7 @@ CharacterController::Attempt CharacterController::attempt(Vector3 startV, Vector
     return a;
 }
 
-uint32_t CharacterController::move(Vector3 displacement, float dt) {
+uint32_t CharacterMotor::move(Vector3 displacement, float dt) {
     flags_ = 0;
     if (!enabled_ || !displacement.isFinite() || !world_.contains(body_)) return 0;
     const PhysicsWorld::Impl& impl = world_.impl();

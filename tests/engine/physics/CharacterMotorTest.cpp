@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace hunt;
@@ -23,22 +23,22 @@ BodyId addBox(PhysicsWorld& w, Vector3 center, Vector3 half, MotionType motion =
 
 void addFloor(PhysicsWorld& w) { addBox(w, {0, -0.5f, 0}, {30, 0.5f, 30}); }
 
-CharacterControllerDesc standing(Vector3 pos) {
-    CharacterControllerDesc d;
+CharacterMotorDesc standing(Vector3 pos) {
+    CharacterMotorDesc d;
     d.position = pos;  // height 2, radius 0.5, step 0.3, slope 45
     return d;
 }
 
-void walk(CharacterController& c, Vector3 perStep, int steps) {
+void walk(CharacterMotor& c, Vector3 perStep, int steps) {
     for (int i = 0; i < steps; ++i) c.move(perStep + kFall, kStep);
 }
 
 }  // namespace
 
-TEST(CharacterController, LandsOnGroundAndFallsOffEdges) {
+TEST(CharacterMotor, LandsOnGroundAndFallsOffEdges) {
     PhysicsWorld w;
     addBox(w, {0, -0.5f, 0}, {3, 0.5f, 3});
-    CharacterController c(w, standing({0, 3, 0}));
+    CharacterMotor c(w, standing({0, 3, 0}));
     uint32_t flags = c.move({0, -0.5f, 0}, kStep);
     EXPECT_FALSE(c.isGrounded());
     EXPECT_EQ(flags & kCollidedBelow, 0u);
@@ -55,11 +55,11 @@ TEST(CharacterController, LandsOnGroundAndFallsOffEdges) {
     EXPECT_LT(c.position().y, 0.0f);
 }
 
-TEST(CharacterController, StopsAtWallsAndSlidesAlongThem) {
+TEST(CharacterMotor, StopsAtWallsAndSlidesAlongThem) {
     PhysicsWorld w;
     addFloor(w);
     addBox(w, {3, 2, 0}, {0.5f, 2, 10});  // face at x = 2.5
-    CharacterController c(w, standing({0, 1.05f, 0}));
+    CharacterMotor c(w, standing({0, 1.05f, 0}));
     walk(c, {0.1f, 0, 0}, 40);
     EXPECT_NEAR(c.position().x, 2.0f, 0.03f);
     EXPECT_TRUE(c.collisionFlags() & kCollidedSides);
@@ -71,7 +71,7 @@ TEST(CharacterController, StopsAtWallsAndSlidesAlongThem) {
     EXPECT_NEAR(c.position().z - z0, 2.0f, 0.1f);
 }
 
-TEST(CharacterController, SlopesUpToTheLimitAreWalked) {
+TEST(CharacterMotor, SlopesUpToTheLimitAreWalked) {
     struct Case {
         float degrees;
         bool climbs;
@@ -86,7 +86,7 @@ TEST(CharacterController, SlopesUpToTheLimitAreWalked) {
         ramp.shape = ShapeDesc::triangleMesh({{-5, 0, 0}, {5, 0, 0}, {-5, 20 * t, 20}, {5, 20 * t, 20}},
                                              {0, 2, 1, 1, 2, 3});
         w.addBody(std::move(ramp));
-        CharacterController cc(w, standing({0, 1.05f, -2}));
+        CharacterMotor cc(w, standing({0, 1.05f, -2}));
         walk(cc, {0, 0, 0.1f}, 80);  // 8 m toward and up the ramp
         if (c.climbs) {
             EXPECT_GT(cc.position().y, 1.0f + 4.0f * t) << c.degrees;
@@ -98,7 +98,7 @@ TEST(CharacterController, SlopesUpToTheLimitAreWalked) {
     }
 }
 
-TEST(CharacterController, ClimbsStepsUpToTheStepOffset) {
+TEST(CharacterMotor, ClimbsStepsUpToTheStepOffset) {
     struct Case {
         float height;
         bool climbs;
@@ -108,7 +108,7 @@ TEST(CharacterController, ClimbsStepsUpToTheStepOffset) {
         PhysicsWorld w;
         addFloor(w);
         addBox(w, {0, c.height / 2, 5}, {5, c.height / 2, 3});  // a ledge from z = 2 to 8
-        CharacterController cc(w, standing({0, 1.05f, 0}));
+        CharacterMotor cc(w, standing({0, 1.05f, 0}));
         walk(cc, {0, 0, 0.1f}, 40);
         if (c.climbs) {
             EXPECT_GT(cc.position().z, 3.5f) << c.height;
@@ -121,17 +121,17 @@ TEST(CharacterController, ClimbsStepsUpToTheStepOffset) {
     }
 }
 
-TEST(CharacterController, BumpsIntoOtherControllersAndKinematicBodies) {
+TEST(CharacterMotor, BumpsIntoOtherControllersAndKinematicBodies) {
     PhysicsWorld w;
     addFloor(w);
-    CharacterController a(w, standing({0, 1.05f, 0}));
-    CharacterController b(w, standing({3, 1.05f, 0}));
+    CharacterMotor a(w, standing({0, 1.05f, 0}));
+    CharacterMotor b(w, standing({3, 1.05f, 0}));
     walk(a, {0.1f, 0, 0}, 40);
     EXPECT_NEAR(a.position().x, 2.0f, 0.05f);  // radii 0.5 + 0.5 apart
     EXPECT_NEAR(b.position().x, 3.0f, 1e-4f);
 
     BodyId gate = addBox(w, {0, 1, 4}, {2, 1, 0.25f}, MotionType::Kinematic);
-    CharacterController c(w, standing({0, 1.05f, 2}));
+    CharacterMotor c(w, standing({0, 1.05f, 2}));
     walk(c, {0, 0, 0.1f}, 20);
     EXPECT_NEAR(c.position().z, 3.25f, 0.05f);
     // The gate moves away: the way is open.
@@ -142,10 +142,10 @@ TEST(CharacterController, BumpsIntoOtherControllersAndKinematicBodies) {
     EXPECT_EQ(w.raycast({-3, 1, 0}, {1, 0, 0}, 10)->body, a.body());
 }
 
-TEST(CharacterController, PushedOutWhenSomethingMovesIntoIt) {
+TEST(CharacterMotor, PushedOutWhenSomethingMovesIntoIt) {
     PhysicsWorld w;
     addFloor(w);
-    CharacterController c(w, standing({0, 1.05f, 0}));
+    CharacterMotor c(w, standing({0, 1.05f, 0}));
     walk(c, {}, 5);
     // A kinematic slab is placed overlapping the capsule's side by 0.2 m.
     addBox(w, {0.8f, 1, 0}, {0.5f, 1, 2}, MotionType::Kinematic);

@@ -8,7 +8,7 @@ namespace hunt {
 
 class PhysicsWorld;
 
-struct CharacterControllerDesc {
+struct CharacterMotorDesc {
     Vector3 position{};       // centre of the capsule
     float height = 2.0f;      // full height, caps included
     float radius = 0.5f;
@@ -32,12 +32,12 @@ enum CollisionFlag : uint32_t {
 // down. It is a kinematic body of its world (rays meet it, triggers see it, other controllers
 // bump into it) and it stops at static, kinematic and dynamic bodies alike; triggers and layers
 // the matrix keeps apart are passed through. The world must outlive the controller.
-class CharacterController {
+class CharacterMotor {
 public:
-    CharacterController(PhysicsWorld& world, const CharacterControllerDesc& desc);
-    ~CharacterController();
-    CharacterController(const CharacterController&) = delete;
-    CharacterController& operator=(const CharacterController&) = delete;
+    CharacterMotor(PhysicsWorld& world, const CharacterMotorDesc& desc);
+    ~CharacterMotor();
+    CharacterMotor(const CharacterMotor&) = delete;
+    CharacterMotor& operator=(const CharacterMotor&) = delete;
 
     // Moves by `displacement` (gravity included by the caller); dt only sets velocity().
     // Returns the CollisionFlag bits of this move.

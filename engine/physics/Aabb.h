@@ -4,7 +4,7 @@
 namespace hunt {
 
 // World-space axis-aligned box.
-struct Bounds {
+struct Aabb {
     Vector3 min{};
     Vector3 max{};
 
