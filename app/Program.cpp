@@ -8,12 +8,14 @@
 
 #include "app/Console.h"
 #include "app/ConsolePrefCommands.h"
+#include "app/ConsoleAnimCommands.h"
 #include "app/ConsoleAudioCommands.h"
 #include "app/ConsoleInputCommands.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/Window.h"
@@ -71,6 +73,7 @@ int runWindow(Engine& engine, int frames) {
         last = now;
         engine.frame(dt);
         d->present();
+        if (Input::getKeyDown("f11")) d->window().toggleFullscreen();
         if (engine.time().targetFrameRate > 0) {
             auto budget = std::chrono::duration<float>(1.f / engine.time().targetFrameRate);
             std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(budget));
@@ -160,6 +163,7 @@ int runProgram(const std::vector<std::string>& args) {
         addPrefCommands(console, prefs);
         addInputCommands(console);
         addAudioCommands(console);
+        addAnimCommands(console);
         console.addCommand("screenshot", [&](const Console::Args& a) -> nlohmann::json {
             if (a.size() != 1) throw ConsoleError("usage: screenshot FILE.png");
             FrameDrawer* d = openDrawer(opt.headless);
