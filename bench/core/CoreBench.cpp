@@ -2,31 +2,14 @@
 // steady-state frame, and loading a 2,000-object scene file.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TypeRegistry.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The counting allocator pairs malloc with free; the compiler cannot see that new and delete
-// below are that pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 using namespace hunt;
 
@@ -84,13 +67,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         s->invokeRepeating("Ping", 0.f, 0.05f);
     }
     for (int i = 0; i < 10; ++i) engine.frame(1.f / 60);
-    long before = g_allocations.load();
+    long before = test::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         engine.frame(1.f / 60);
         ++frames;
     }
-    long allocs = g_allocations.load() - before;
+    long allocs = test::allocationCount() - before;
     state.counters["allocations_per_frame"] = frames ? double(allocs) / frames : 0;
 }
 BENCHMARK(BM_SteadyFrameAllocations);

@@ -24,33 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements below pair malloc with free themselves; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/CountingAllocator.h"
 
 namespace hunt {
 namespace {
@@ -179,7 +153,7 @@ double allocationsPerFrame(bool routed, bool wholeEngine) {
     World& w = world();
     for (int i = 0; i < 20; ++i) routed ? w.routedFrame(i) : w.ui->draw(w.engine);
     constexpr int kFrames = 200;
-    long before = g_allocations.load();
+    long before = test::allocationCount();
     for (int i = 0; i < kFrames; ++i) {
         if (wholeEngine)
             w.engine.frame(1.f / 60);
@@ -188,7 +162,7 @@ double allocationsPerFrame(bool routed, bool wholeEngine) {
         else
             w.ui->draw(w.engine);
     }
-    return double(g_allocations.load() - before) / kFrames;
+    return double(test::allocationCount() - before) / kFrames;
 }
 
 void BM_UiLayout200(benchmark::State& state) {

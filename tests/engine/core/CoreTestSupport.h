@@ -13,30 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
-
-namespace hunt {
-
-inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, Quaternion q) {
-    return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
-}
-
-}  // namespace hunt
+#include "support/MathAssertions.h"
 
 namespace hunt::test {
 
-inline ::testing::AssertionResult near(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    if ((a - b).magnitude() <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a << " is not within " << tol << " of " << b;
-}
-
-inline ::testing::AssertionResult sameRotation(Quaternion a, Quaternion b, float tol = 1e-5f) {
-    float d = std::fabs(Quaternion::dot(a.normalized(), b.normalized()));
-    if (d >= 1.f - tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a << " and " << b << " differ (|dot| = " << d << ")";
-}
+inline ::testing::AssertionResult near(Vector3 a, Vector3 b, float tol = 1e-4f) { return vecNear(a, b, tol); }
 
 // Every lifecycle call of every Recorder, in order: "objectName.hook".
 inline std::vector<std::string>& journal() {

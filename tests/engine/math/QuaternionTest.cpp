@@ -1,6 +1,6 @@
 #include "engine/math/Quaternion.h"
 
-#include "MathExpect.h"
+#include "support/MathAssertions.h"
 
 #include <gtest/gtest.h>
 
