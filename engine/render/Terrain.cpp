@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/MeshFactory.h"
-#include "engine/render/ValueNoise.h"
 
 namespace hunt {
 
@@ -31,24 +30,9 @@ Color Terrain::colorAt(const std::vector<TerrainColorBand>& bands, float h) {
 
 Terrain Terrain::generate(const TerrainSettings& s) {
     Terrain t;
-    int n = std::max(s.resolution, 2);
-    HeightGrid& g = t.grid;
-    g.columns = g.rows = n;
-    g.cellSize = s.size / (n - 1);
-    g.origin = s.origin;
-    g.heights.resize(static_cast<size_t>(n) * n);
-
-    ValueNoise noise(s.seed);
-    float freq = s.featureSize > 0 ? 1.0f / s.featureSize : 1.0f;
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) {
-            float v = noise.fractal(x * g.cellSize * freq, z * g.cellSize * freq, s.octaves,
-                                    s.persistence, s.lacunarity);
-            g.heights[static_cast<size_t>(z) * n + x] = v * s.height;
-        }
-    auto [lo, hi] = std::minmax_element(g.heights.begin(), g.heights.end());
-    g.minHeight = *lo;
-    g.maxHeight = *hi;
+    t.grid = HeightField::generate(s);
+    const HeightGrid& g = t.grid;
+    const int n = g.columns;
 
     std::vector<TerrainColorBand> bands = s.bands.empty() ? defaultBands() : s.bands;
     float range = std::max(g.maxHeight - g.minHeight, 1e-6f);
@@ -57,7 +41,7 @@ Terrain Terrain::generate(const TerrainSettings& s) {
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             float h = g.at(x, z);
-            m.positions.push_back(s.origin + Vector3(x * g.cellSize, h, z * g.cellSize));
+            m.positions.push_back(g.origin + Vector3(x * g.cellSize, h, z * g.cellSize));
             // Central differences for the normal.
             float hl = g.at(std::max(x - 1, 0), z), hr = g.at(std::min(x + 1, n - 1), z);
             float hd = g.at(x, std::max(z - 1, 0)), hu = g.at(x, std::min(z + 1, n - 1));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/render/HeightGrid.h"
+#include "engine/math/HeightField.h"
 #include "engine/render/Mesh.h"
 
 namespace hunt {
@@ -13,16 +13,8 @@ struct TerrainColorBand {
     Color color;
 };
 
-struct TerrainSettings {
-    uint32_t seed = 1;
-    int resolution = 129;      // samples per side
-    float size = 200;          // world width and depth
-    float height = 20;         // height of the highest possible point
-    float featureSize = 60;    // world size of the coarsest hills
-    int octaves = 5;
-    float persistence = 0.5f;
-    float lacunarity = 2.0f;
-    Vector3 origin = {-100, 0, -100};  // world position of the first sample
+// The ground's shape (see HeightFieldSettings) and its colours.
+struct TerrainSettings : HeightFieldSettings {
     // Colours by relative height, ascending; empty means sand, grass, forest, rock, snow.
     std::vector<TerrainColorBand> bands;
 };

@@ -1,4 +1,4 @@
-#include "engine/render/HeightGrid.h"
+#include "engine/math/HeightGrid.h"
 
 #include <algorithm>
 #include <cmath>

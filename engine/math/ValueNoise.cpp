@@ -1,4 +1,4 @@
-#include "engine/render/ValueNoise.h"
+#include "engine/math/ValueNoise.h"
 
 #include <cmath>
 

@@ -1,0 +1,48 @@
+#include "engine/math/HeightField.h"
+
+#include <algorithm>
+
+#include "engine/math/ValueNoise.h"
+
+namespace hunt {
+
+HeightGrid HeightField::generate(const HeightFieldSettings& s) {
+    HeightGrid g;
+    const int n = std::clamp(s.resolution, 2, HeightFieldSettings::kMaxResolution);
+    const float size = s.size > 0 ? s.size : 1.0f;
+    g.columns = g.rows = n;
+    g.cellSize = size / static_cast<float>(n - 1);
+    g.origin = s.origin;
+    g.heights.resize(static_cast<size_t>(n) * n);
+
+    ValueNoise noise(s.seed);
+    const float freq = s.featureSize > 0 ? 1.0f / s.featureSize : 1.0f;
+    const int octaves = std::clamp(s.octaves, 1, 16);
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x) {
+            float v = noise.fractal(x * g.cellSize * freq, z * g.cellSize * freq, octaves,
+                                    s.persistence, s.lacunarity);
+            g.heights[static_cast<size_t>(z) * n + x] = v * s.height;
+        }
+    auto [lo, hi] = std::minmax_element(g.heights.begin(), g.heights.end());
+    g.minHeight = *lo;
+    g.maxHeight = *hi;
+    return g;
+}
+
+HeightFieldSettings HeightField::centred(uint32_t seed, float size, int resolution,
+                                         float heightScale) {
+    HeightFieldSettings s;
+    s.seed = seed;
+    s.size = size;
+    s.resolution = resolution;
+    s.height = heightScale;
+    s.origin = {-size / 2, 0, -size / 2};
+    return s;
+}
+
+HeightGrid HeightField::generate(uint32_t seed, float size, int resolution, float heightScale) {
+    return generate(centred(seed, size, resolution, heightScale));
+}
+
+}  // namespace hunt

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/math/HeightGrid.h"
+#include "engine/math/Vector3.h"
+
+namespace hunt {
+
+// How a stretch of rolling ground is made from seeded fractal value noise. Drawing and physics
+// both build their ground from the same settings, so the collider matches what is seen.
+struct HeightFieldSettings {
+    uint32_t seed = 1;
+    int resolution = 129;      // samples per side, kept within 2..kMaxResolution
+    float size = 200;          // world width and depth
+    float height = 20;         // height of the highest possible point
+    float featureSize = 60;    // world size of the coarsest hills
+    int octaves = 5;
+    float persistence = 0.5f;
+    float lacunarity = 2.0f;
+    Vector3 origin = {-100, 0, -100};  // world position of the first sample
+
+    static constexpr int kMaxResolution = 2049;
+};
+
+class HeightField {
+public:
+    static HeightGrid generate(const HeightFieldSettings& settings);
+    // A square of `size` metres centred on the local origin, hills up to `heightScale`.
+    static HeightGrid generate(uint32_t seed, float size, int resolution, float heightScale);
+    // Settings for that centred square, with the other values at their defaults.
+    static HeightFieldSettings centred(uint32_t seed, float size, int resolution, float heightScale);
+};
+
+}  // namespace hunt
