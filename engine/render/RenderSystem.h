@@ -15,9 +15,10 @@ class Renderer;
 class TrailRenderer;
 class LineRenderer;
 class ParticleSystem;
+class StaticBatchRoot;
 
 // Per-engine render state: fog and sky, quality levels, the render-target size, and the lists of
-// enabled cameras, lights, renderers, trails, lines and particle systems (each component enlists
+// enabled cameras, lights, renderers, trails, lines, particle systems and static batch roots (each component enlists
 // itself while it is enabled on an active object). In the animate phase it moves trails and
 // simulates particles, so their state exists headless.
 //
@@ -57,6 +58,7 @@ public:
     const std::vector<TrailRenderer*>& trails() const { return trails_; }
     const std::vector<LineRenderer*>& lines() const { return lines_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+    const std::vector<StaticBatchRoot*>& staticBatchRoots() const { return batchRoots_; }
 
     void enlist(Camera* c) { add(cameras_, c); }
     void delist(Camera* c) { remove(cameras_, c); }
@@ -70,6 +72,8 @@ public:
     void delist(LineRenderer* c) { remove(lines_, c); }
     void enlist(ParticleSystem* c) { add(particles_, c); }
     void delist(ParticleSystem* c) { remove(particles_, c); }
+    void enlist(StaticBatchRoot* c) { add(batchRoots_, c); }
+    void delist(StaticBatchRoot* c) { remove(batchRoots_, c); }
 
     // Enlists or delists `c` on the current engine's system, if there is an engine; for the
     // components' onEnable, onDisable and destructors.
@@ -107,6 +111,7 @@ private:
     std::vector<TrailRenderer*> trails_;
     std::vector<LineRenderer*> lines_;
     std::vector<ParticleSystem*> particles_;
+    std::vector<StaticBatchRoot*> batchRoots_;
 };
 
 }  // namespace hunt

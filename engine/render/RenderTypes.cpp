@@ -10,6 +10,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettingsData.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StaticBatchRoot.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace hunt {
@@ -26,6 +28,8 @@ void registerRenderTypes() {
     r.add<LineRenderer>();
     r.add<ParticleSystem>();
     r.add<RenderSettingsData>();
+    r.add<TerrainRenderer>();
+    r.add<StaticBatchRoot>();
 }
 
 }  // namespace hunt

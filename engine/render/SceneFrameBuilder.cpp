@@ -1,5 +1,7 @@
 #include "engine/render/SceneFrameBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -9,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticBatchRoot.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/WorldMatrix.h"
 
@@ -110,8 +113,17 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
     }
 
     frame.items.clear();
+    batched_.clear();
+    for (StaticBatchRoot* root : rs.staticBatchRoots()) {
+        if (!root->isActiveAndEnabled() || !root->isBuilt()) continue;
+        for (const DrawItem& item : root->items())
+            if (visible(seen, item.layer)) frame.items.push_back(item);
+        root->appendMembers(batched_);
+    }
+    std::sort(batched_.begin(), batched_.end());
     for (Renderer* r : rs.renderers()) {
         if (!r->isActiveAndEnabled()) continue;
+        if (!batched_.empty() && std::binary_search(batched_.begin(), batched_.end(), r)) continue;
         const int layer = r->gameObject()->layer();
         if (!visible(seen, layer)) continue;
         const MeshAsset* mesh = r->drawnMesh();
