@@ -57,4 +57,19 @@ TEST(Program, ScriptAnswersOneJsonLinePerCommandAndPrefsPersist) {
     EXPECT_EQ(r.out, "{\"value\":120}\n");
 }
 
+TEST(Program, AudioOutWritesTheMixToAWaveFile) {
+    fs::path data = tempDir("audio");
+    fs::path wav = data / "mix.wav";
+    EXPECT_EQ(runWith({"hunt", "--headless", "--data-dir", data.string(), "--frames", "30", "--audio-out",
+                       wav.string()}).code,
+              0);
+    std::ifstream in(wav, std::ios::binary);
+    char header[12] = {};
+    in.read(header, sizeof header);
+    EXPECT_EQ(std::string(header, 4), "RIFF");
+    EXPECT_EQ(std::string(header + 8, 4), "WAVE");
+    // 30 frames of 1/60 s at 48 kHz stereo 16-bit: half a second of sound after the header.
+    EXPECT_GE(fs::file_size(wav), 44u + 48000u / 2 * 4 - 4 * 800);
+}
+
 }  // namespace
