@@ -10,6 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/data/AssetRegistry.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/nav/NavTypes.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -41,6 +45,8 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     registerUiTypes();
     registerAnimTypes();
     registerTweenTypes();
+    registerPhysicsTypes();
+    registerNavTypes();
     registerRenderTypes();
     registerGameTypes();
     registerAudioTypes();
@@ -52,6 +58,8 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     auto* input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
     engine.addSystem(std::make_unique<PrefsSystem>(services.prefs ? std::move(services.prefs) : PrefStore::open("")));
     engine.addSystem(std::make_unique<AnalyticsService>(services.analyticsFile));
+    PhysicsSystem::install(engine);
+    NavSystem::install(engine, services.navCacheFolder);
     RenderSystem::install(engine);
     AnimationSystem::install(engine);
     TweenSystem::install(engine);

@@ -13,11 +13,12 @@ struct EngineServices {
     std::unique_ptr<PrefStore> prefs;  // null: a store in memory only
     std::string analyticsFile;         // empty: events kept in memory only
     AudioDeviceOptions audio{AudioOutput::Null};  // the null back end keeps a play log
+    std::string navCacheFolder;        // empty: navigation meshes are baked at every load
 };
 
 // Registers every component type of the engine and the game, points the engine at the packaged
 // data folder, sets the build list and adds the systems that run headless: input, preferences,
-// analytics, drawing state, animation, tweens, the interface and sound.
+// analytics, physics, navigation, drawing state, animation, tweens, the interface and sound.
 void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServices services);
 
 }  // namespace hunt

@@ -11,6 +11,7 @@
 #include "app/ConsoleAnimCommands.h"
 #include "app/ConsoleAudioCommands.h"
 #include "app/ConsoleInputCommands.h"
+#include "app/ConsolePhysicsCommands.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
 #include "engine/audio/AudioSystem.h"
@@ -127,6 +128,7 @@ int runProgram(const std::vector<std::string>& args) {
     std::unique_ptr<PrefStore> store = PrefStore::open(folders.prefsFilePath());
     PrefStore& prefs = *store;
     EngineServices services{std::move(store), folders.writable + "/analytics.jsonl"};
+    services.navCacheFolder = folders.writable + "/navmesh";
     if (!opt.audioOut.empty()) {
         services.audio.output = AudioOutput::WavFile;
         services.audio.wavPath = opt.audioOut;
@@ -164,6 +166,7 @@ int runProgram(const std::vector<std::string>& args) {
         addInputCommands(console);
         addAudioCommands(console);
         addAnimCommands(console);
+        addPhysicsCommands(console);
         console.addCommand("screenshot", [&](const Console::Args& a) -> nlohmann::json {
             if (a.size() != 1) throw ConsoleError("usage: screenshot FILE.png");
             FrameDrawer* d = openDrawer(opt.headless);
