@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+#include "DemoSceneFixture.h"
+#include "engine/render/ColorTint.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace hunt::demo {
+namespace {
+
+// Set HUNT_UPDATE_REFERENCES=1 to rewrite the reference picture after an intended change.
+bool updating() {
+    const char* v = std::getenv("HUNT_UPDATE_REFERENCES");
+    return v && std::string(v) == "1";
+}
+
+Region regionOf(const RectTransform& r) {
+    const Rect& s = r.screenRect();
+    return {int(s.xMin()), int(s.yMin()), int(s.xMax()), int(s.yMax())};
+}
+
+using DemoSceneTest = DemoSceneFixture;
+
+// Compared at a quarter of the size: software rasterisers differ at single edge pixels, and the
+// reference stays small.
+TEST_F(DemoSceneTest, MatchesTheReferencePicture) {
+    const Bitmap picture = shot();
+    ASSERT_EQ(picture.width, 1280);
+    const Bitmap small = shrink(picture, 4);
+    const std::string path = HUNT_TEST_FIXTURES "/demo_scene.png";
+    if (updating()) {
+        ASSERT_TRUE(small.writePng(path));
+        std::cout << "rewrote demo_scene.png\n";
+        return;
+    }
+    std::string error;
+    auto ref = Bitmap::load(path, &error);
+    ASSERT_TRUE(ref) << error;
+    EXPECT_LT(meanDifference(small, *ref), 3.0);
+    EXPECT_LT(changedFraction(small, *ref, 40), 0.02);
+}
+
+TEST_F(DemoSceneTest, FogTintAndFillVisiblyChangeThePicture) {
+    GameObject* camera = engine.find("Main Camera");
+    GameObject* fill = engine.find("Canvas/StaminaBar/Fill");
+    ASSERT_TRUE(camera && fill);
+    Image* bar = fill->getComponent<Image>();
+    RenderSettings::Values& settings = RenderSystem::of(engine).settings();
+    const Bitmap base = shot();
+    ASSERT_FALSE(base.empty());
+    const Region whole{0, 0, base.width, base.height};
+    const Region horizon{0, base.height * 3 / 8, base.width, base.height / 2};  // far hills
+    const Region barRegion = regionOf(*fill->getComponent<RectTransform>());
+    ASSERT_GT(barRegion.x1 - barRegion.x0, 100);
+
+    struct Case {
+        const char* what;
+        std::function<void()> apply, undo;
+        Region region;
+        double atLeast;          // mean change inside the region
+        double changedAtMost;    // fraction of the picture allowed to change
+    };
+    const Case cases[] = {
+        {"fog off", [&] { settings.fog = false; }, [&] { settings.fog = true; }, horizon, 10, 1},
+        {"red tint",
+         [&] { camera->addComponent<ColorTint>()->color = Color{1, 0.4f, 0.4f, 1}; },
+         [&] { engine.destroyImmediate(camera->getComponent<ColorTint>()); }, whole, 25, 1},
+        {"fill 0.2", [&] { bar->setFillAmount(0.2f); }, [&] { bar->setFillAmount(0.7f); },
+         barRegion, 20, 0.01},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const Bitmap changed = shot();
+        EXPECT_GT(meanDifference(base, changed, c.region), c.atLeast) << c.what;
+        EXPECT_LE(changedFraction(base, changed, 8), c.changedAtMost) << c.what;
+        c.undo();
+        EXPECT_LT(meanDifference(base, shot()), 0.5) << c.what << " undone";
+    }
+}
+
+}  // namespace
+}  // namespace hunt::demo
