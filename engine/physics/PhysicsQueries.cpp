@@ -4,6 +4,8 @@
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace hunt {
 
 namespace {
@@ -98,7 +100,7 @@ bool walkTerrain(const BodyRecord& rec, const btVector3& from, const btVector3& 
 }
 
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
-    ClosestRay(uint32_t m, bool t) : mask(m), hitTriggers(t) {}
+    ClosestRay(uint32_t m, bool t) : mask(m), hitTriggers(t) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
@@ -118,7 +120,9 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         float fraction;
         btVector3 normal;
     };
-    AllRays(uint32_t m, bool t, std::vector<Entry>& e) : mask(m), hitTriggers(t), entries(e) {}
+    AllRays(uint32_t m, bool t, std::vector<Entry>& e) : mask(m), hitTriggers(t), entries(e) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
     // Keeps the nearest hit of each body (a terrain may be crossed more than once); leaves
     // m_closestHitFraction at 1 so every body along the ray is reported.
