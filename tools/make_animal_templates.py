@@ -20,7 +20,8 @@ ANIMALS = {
 
 def mesh(name, primitive, material, pos, scale, skinned=False):
     if skinned:
-        components = [{"type": "SkinnedMeshRenderer", "sharedMesh": primitive, "materials": [material]}]
+        components = [{"type": "SkinnedMeshRenderer", "sharedMesh": primitive, "materials": [material]},
+                      {"type": "BoxCollider"}]
     else:
         components = [{"type": "MeshFilter", "mesh": primitive}, {"type": "MeshRenderer", "materials": [material]}]
     return {"name": name, "position": pos, "scale": scale, "components": components}

@@ -195,7 +195,8 @@ scene = {"objects": [
                                              "ambientLight": [0.45, 0.47, 0.5, 1]}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
     {"name": "Ground", "scale": [40, 1, 40], "components": [
-        {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": ["Grass"]}]},
+        {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": ["Grass"]},
+        {"type": "BoxCollider", "size": [10, 1, 10], "center": [0, -0.5, 0]}]},
     {"name": "Scenery", "children": scenery()},
     player,
     {"name": "Targets_Root", "children": [{"name": "Spot%d" % i, "position": list(p),

@@ -1,6 +1,8 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorTint.h"
 #include "engine/render/RenderSettings.h"
@@ -52,6 +54,19 @@ TEST_F(LevelSetupTest, EveryLevelPlacesItsAnimalsOnDistinctSpotsWithItsClockAndK
         EXPECT_GE(kills, 1);
         EXPECT_LE(kills, c.TargetCount[level]) << "a kill target above the animal count cannot be met";
         EXPECT_EQ(c.AnimalLungs.size(), c.Animals.size());
+    }
+}
+
+TEST_F(LevelSetupTest, PlacedAnimalsStandOnTheGroundWhereRaysFindThem) {
+    KQ_LevelsContoller& c = loadLevel(7, 3);
+    frames(1);  // a physics step places the new bodies
+    for (auto& a : c.Animals) {
+        Vector3 p = a->transform()->position();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast(p + Vector3(0, 30, 0), Vector3::down(), hit, 100.f));
+        EXPECT_TRUE(hit.collider->transform()->isChildOf(a->transform())) << hit.collider->gameObject()->path();
+        ASSERT_TRUE(Physics::raycast(p + Vector3(0, 0.05f, 0) + a->transform()->forward() * 30.f, Vector3::down(), hit, 1.f));
+        EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
     }
 }
 
