@@ -29,7 +29,7 @@ def mesh(name, primitive, material, pos, scale, skinned=False):
 
 def organ(tag, pos, size):
     return {"name": tag, "tag": tag, "position": pos, "children": [
-        dict(mesh("Marker", "Sphere", "OrganMarker", [0, 0, 0], [size, size, size]), active=False)]}
+        dict(mesh("Marker", "Sphere", "OrganMarker", [0, 0, 0], [size, size, size]), active=False, layer=8)]}
 
 
 def animal(name, length, height, width, leg, coat, k):
@@ -52,8 +52,8 @@ def animal(name, length, height, width, leg, coat, k):
 here = os.path.dirname(os.path.abspath(__file__))
 folder = os.path.join(here, "..", "assets", "prefabs")
 os.makedirs(folder, exist_ok=True)
-for name, spec in ANIMALS.items():
+for name, shape in ANIMALS.items():
     with open(os.path.join(folder, name + ".json"), "w") as f:
-        json.dump(animal(name, *spec), f, indent=1)
+        json.dump(animal(name, *shape), f, indent=1)
         f.write("\n")
 print("wrote", len(ANIMALS), "templates")

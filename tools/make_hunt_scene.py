@@ -129,9 +129,11 @@ player = {"name": "Player", "tag": "Player", "position": [0, 1.7, 0], "children"
         {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500, "clearFlags": "Skybox"},
         {"type": "ColorTint", "enabled": False, "color": [1, 0.45, 0.2, 1]},
         {"type": "AudioListener"}],
-     "children": [{"name": "Guns", "children": guns}, {"name": "DummyGuns", "children": dummy_guns}]},
-    {"name": "AnimalCamera", "components": [
-        {"type": "Camera", "enabled": False, "depth": 1, "clearFlags": "DepthOnly", "cullingMask": 256}]},
+     "children": [{"name": "Guns", "children": guns}, {"name": "DummyGuns", "children": dummy_guns},
+                  # Draws the organ markers (layer 8) over everything while the infrared view runs.
+                  {"name": "AnimalCamera", "components": [
+                      {"type": "Camera", "enabled": False, "depth": 1, "clearFlags": "DepthOnly",
+                       "cullingMask": 256, "farClipPlane": 1500}]}]},
 ]}
 
 levels = {"name": "LevelSetup", "components": [{
@@ -188,7 +190,8 @@ scene = {"objects": [
     {"name": "Briefing", "components": [{"type": "TypingText",
                                           "DlgBar_Text": "Canvas/ObjectivePanel/Briefing#Text"}]},
     {"name": "TimeManager", "components": [{"type": "TimeManager", "enabled": False}]},
-    {"name": "Wallet", "components": [{"type": "PlayerPrefManager_old"}, {"type": "PlayerPrefManager"}]},
+    {"name": "Wallet", "components": [{"type": "PlayerPrefManager_old"}]},
+    {"name": "WalletTwin", "components": [{"type": "PlayerPrefManager"}]},
     {"name": "Environment", "components": [{"type": "RenderSettingsData", "fog": True,
                                              "fogColor": [0.62, 0.7, 0.68, 1], "fogMode": "ExponentialSquared",
                                              "fogDensity": 0.008, "skybox": "SkyDay",

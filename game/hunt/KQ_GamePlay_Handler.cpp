@@ -63,27 +63,31 @@ void KQ_GamePlay_Handler::update() {
     const float dt = Time::deltaTime();
     if (loading) {
         AudioListener::setPause(true);
-        if (loadingimage) {
-            loadingimage->setFillAmount(loadingimage->fillAmount() + 0.25f * dt);
-            if (loadingimage->fillAmount() >= 1) {
-                loading = false;
-                startRoutine(Loading_off());
-            }
+        if (fillLoadingBar(dt)) {
+            loading = false;
+            startRoutine(Loading_off());
         }
     }
     if (isresumeLoading) {
         AudioListener::setPause(true);
-        if (loadingimage) {
-            loadingimage->setFillAmount(loadingimage->fillAmount() + 0.25f * dt);
-            if (loadingimage->fillAmount() >= 1) {
-                isresumeLoading = false;
-                loadingimage->setFillAmount(0);
-                AudioListener::setPause(false);
-                setActive(loadingPanel, false);
-                setActive(minimap, true);
-            }
+        if (fillLoadingBar(dt)) {
+            isresumeLoading = false;
+            if (loadingimage) loadingimage->setFillAmount(0);
+            AudioListener::setPause(false);
+            setActive(loadingPanel, false);
+            setActive(minimap, true);
         }
     }
+}
+
+bool KQ_GamePlay_Handler::fillLoadingBar(float dt) {
+    if (!loadingimage) {
+        // Without a bar to fill the wait would never end: finish it at once.
+        Log::error("KQ_GamePlay_Handler: no loadingimage in the scene");
+        return true;
+    }
+    loadingimage->setFillAmount(loadingimage->fillAmount() + 0.25f * dt);
+    return loadingimage->fillAmount() >= 1;
 }
 
 Routine KQ_GamePlay_Handler::Loading_off() {

@@ -73,6 +73,8 @@ public:
 
 private:
     void showPopup(const char* label, const char* amount, int coins);
+    // Adds this frame's share to the loading bar; true once it is full.
+    bool fillLoadingBar(float dt);
     bool anyEndPanelActive() const;
     void hideEndPanelsShowLoading();
 };

@@ -1,5 +1,7 @@
 #include "game/hunt/KQ_LevelsContoller.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -76,16 +78,23 @@ void KQ_LevelsContoller::Target_Instantiater() {
 }
 
 void KQ_LevelsContoller::EnemyGenerator(int animalCount) {
-    const int spots = static_cast<int>(RandomPostions.size());
-    bool anyFree = false;
-    for (int a : isallocated) anyFree |= (a == 0);
-    if (!anyFree) {
-        // More animals than spots: the placement cannot finish, so this one stays out.
-        Log::error("level " + std::to_string(GlobalScripts::CurrLevelIndex) + ": no free spot for animal " +
-                   std::to_string(animalCount));
+    const int level = GlobalScripts::CurrLevelIndex;
+    const int templateIndex = level == 3 ? 0 : (level == 4 ? 1 : level);
+    Transform* holder = TargetsObject ? TargetsObject->transform() : nullptr;
+    Transform* tmpl = holder ? holder->getChild(templateIndex) : nullptr;
+    if (!tmpl) {
+        Log::error("no animal template " + std::to_string(templateIndex) + " under TargetsObject");
         return;
     }
-    const int level = GlobalScripts::CurrLevelIndex;
+    // The spot list and its allocation flags are made together; never read past either.
+    const int spots = static_cast<int>(std::min(RandomPostions.size(), isallocated.size()));
+    bool anyFree = false;
+    for (int s = 0; s < spots; ++s) anyFree |= (isallocated[s] == 0);
+    if (!anyFree) {
+        // More animals than spots: the placement cannot finish, so this one stays out.
+        Log::error("level " + std::to_string(level) + ": no free spot for animal " + std::to_string(animalCount));
+        return;
+    }
     int chosen = -1;
     while (chosen < 0) {
         int n = (level == 0 || level == 1) ? std::min(3, spots) : spots;
@@ -98,13 +107,6 @@ void KQ_LevelsContoller::EnemyGenerator(int animalCount) {
     }
     isallocated[chosen] = 1;
 
-    const int templateIndex = level == 3 ? 0 : (level == 4 ? 1 : level);
-    Transform* holder = TargetsObject ? TargetsObject->transform() : nullptr;
-    Transform* tmpl = holder ? holder->getChild(templateIndex) : nullptr;
-    if (!tmpl) {
-        Log::error("no animal template " + std::to_string(templateIndex) + " under TargetsObject");
-        return;
-    }
     Transform* spot = RandomPostions[chosen]->transform();
     GameObject* copy = Engine::current().instantiate(*tmpl->gameObject(), spot->position(), spot->rotation());
     if (animalCount >= 0 && animalCount < static_cast<int>(Animals.size())) Animals[animalCount] = Ref<GameObject>(copy);

@@ -14,7 +14,8 @@ void TimeManager::DoSlowotion(float timeValue, float duration) {
 }
 
 void TimeManager::update() {
-    float scale = Time::timeScale() + Time::unscaledDeltaTime() / slowDownLength;
+    // A zero recovery length means no slow motion to recover from: straight to the top.
+    float scale = slowDownLength > 0 ? Time::timeScale() + Time::unscaledDeltaTime() / slowDownLength : 0.5f;
     Time::setTimeScale(std::clamp(scale, 0.000001f, 0.5f));
 }
 

@@ -38,8 +38,8 @@ const Briefing kBriefings[] = {
 
 // General decimal form without trailing zeros: 120 for 120.0, 90.5 for 90.5.
 std::string shortest(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return std::string(buf, r.ptr);
 }
 

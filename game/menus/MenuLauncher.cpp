@@ -1,5 +1,6 @@
 #include "game/menus/MenuLauncher.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
@@ -11,6 +12,8 @@ using namespace hunt;
 void MenuLauncher::start() {
     GlobalScripts::CurrLevelIndex = Prefs::GetInt(PrefKeys::CurrentMission, 0);
     Time::setTimeScale(1);
+    // Leaving the hunt through Home leaves its loading pause on; the menu has sound.
+    AudioListener::setPause(false);
 }
 
 void MenuLauncher::Play() { Engine::current().scenes().loadScene(SceneNames::Hunt); }

@@ -1,6 +1,7 @@
 // Runs the console scripts in scripts/: a newcomer can type the same lines into
-// `hunt --headless --script -`. A line "=> JSON" checks the value the command before it answered;
-// "=> error" checks that it answered an error.
+// `hunt --headless --script -`. A line "=> JSON" checks the value the command before it answered
+// (for an object, only the keys it names); "=> error" checks that it answered an error. A command
+// that answers an error without a "=> error" line after it fails the script.
 #include <filesystem>
 #include <fstream>
 
@@ -30,7 +31,12 @@ TEST_P(HuntScript, AnswersAsExpected) {
     ASSERT_TRUE(in) << GetParam();
     std::string line, last;
     json answer;
-    int number = 0, checks = 0;
+    int number = 0, checks = 0, lastNumber = 0;
+    bool unexpectedError = false;
+    auto reportError = [&] {
+        if (unexpectedError) ADD_FAILURE() << "line " << lastNumber << ": " << last << " -> " << answer.dump();
+        unexpectedError = false;
+    };
     while (std::getline(in, line)) {
         ++number;
         if (line.empty() || line[0] == '#') continue;
@@ -39,24 +45,38 @@ TEST_P(HuntScript, AnswersAsExpected) {
             ++checks;
             if (want == "error") {
                 EXPECT_TRUE(answer.contains("error")) << "line " << number << ": " << last << " -> " << answer.dump();
+                unexpectedError = false;
                 continue;
             }
+            reportError();
             ASSERT_TRUE(answer.contains("value")) << "line " << number << ": " << last << " -> " << answer.dump();
             json expected = json::parse(want, nullptr, false);
             ASSERT_FALSE(expected.is_discarded()) << "line " << number << ": bad expectation";
             const json& got = answer["value"];
-            if (expected.is_number_float() && got.is_number())
-                EXPECT_NEAR(got.get<double>(), expected.get<double>(), 1e-6 + std::abs(expected.get<double>()) * 1e-5)
-                    << "line " << number << ": " << last;
-            else
-                EXPECT_EQ(got, expected) << "line " << number << ": " << last;
+            auto close = [&](const json& e, const json& g, const std::string& what) {
+                if (e.is_number_float() && g.is_number())
+                    EXPECT_NEAR(g.get<double>(), e.get<double>(), 1e-6 + std::abs(e.get<double>()) * 1e-5)
+                        << "line " << number << ": " << last << what;
+                else
+                    EXPECT_EQ(g, e) << "line " << number << ": " << last << what;
+            };
+            if (expected.is_object() && got.is_object()) {
+                for (auto it = expected.begin(); it != expected.end(); ++it) {
+                    ASSERT_TRUE(got.contains(it.key())) << "line " << number << ": no " << it.key();
+                    close(it.value(), got[it.key()], " ." + it.key());
+                }
+            } else {
+                close(expected, got, "");
+            }
             continue;
         }
+        reportError();
         last = line;
+        lastNumber = number;
         answer = console.run(line);
-        if (answer.contains("error") && line.rfind("load", 0) == 0)
-            ADD_FAILURE() << "line " << number << ": " << answer.dump() << "\n" << hunt::Log::takeRecent().size();
+        unexpectedError = answer.contains("error");
     }
+    reportError();
     EXPECT_GT(checks, 0) << "a script without expectations checks nothing";
 }
 
