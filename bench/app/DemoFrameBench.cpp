@@ -1,0 +1,133 @@
+// The demo scene as the program draws it (engine frame, frame drawer, interface) offscreen at
+// 1280x720, against a frame of the same program that only clears. A frame counts once the GL has
+// finished it, so the figure is the whole frame and not just command submission.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/EngineSetup.h"
+#include "app/FrameDrawer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/SceneFrameBuilder.h"
+
+namespace hunt {
+namespace {
+
+double clearSeconds = 0, demoSeconds = 0;
+
+// The program's engine on a scene, with the program's frame drawer, and a handle that waits for
+// the GL on the drawer's context.
+struct Program {
+    Engine engine;
+    FrameDrawer* drawer = nullptr;
+    std::unique_ptr<GlRenderer> waiter;
+
+    bool open(const std::string& scene) {
+        setUpEngine(engine, HUNT_SOURCE_DIR "/assets", EngineServices{});
+        if (!engine.scenes().loadNow(scene)) return false;
+        std::string error;
+        std::unique_ptr<FrameDrawer> d = FrameDrawer::open(true, error);
+        if (!d) {
+            Log::error("bench: no frame drawer: " + error);
+            return false;
+        }
+        drawer = d.get();
+        engine.addSystem(std::move(d));
+        waiter = GlRenderer::create(drawer->window(), &error);
+        for (int i = 0; i < 10; ++i) frame();  // first-frame work, GPU uploads
+        return waiter != nullptr;
+    }
+    void frame() {
+        engine.frame(1.f / 60);
+        drawer->present();
+        waiter->finish();
+    }
+};
+
+void count(Program& p, benchmark::State& state) {
+    RenderFrame list;
+    SceneFrameBuilder().build(p.engine, list);
+    size_t triangles = 0;
+    for (const DrawItem& i : list.items) triangles += i.mesh->triangleCount();
+    size_t objects = 0;
+    for (Transform* t : p.engine.findObjectsOfType<Transform>()) objects += t != nullptr;
+    state.counters["draw_calls"] = p.drawer->drawCalls();
+    state.counters["items"] = double(list.items.size());
+    state.counters["list_triangles"] = double(triangles);
+    state.counters["objects"] = double(objects);
+}
+
+void run(benchmark::State& state, const std::string& scene, double& seconds) {
+    Program p;
+    if (!p.open(scene)) {
+        state.SkipWithError(("cannot draw " + scene).c_str());
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) p.frame();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+              double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    count(p, state);
+}
+
+void BM_ClearOnlyFrame(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / "hunt_bench_clear_only.json";
+    std::ofstream(file) << R"({"objects": [{"name": "Camera", "components": [)"
+                           R"({"type": "Camera", "clearFlags": "SolidColor"}]}]})";
+    run(state, file.string(), clearSeconds);
+    std::filesystem::remove(file);
+}
+
+void BM_DemoSceneFrame(benchmark::State& state) { run(state, "Demo", demoSeconds); }
+
+// As the window loop runs: a frame and a buffer swap, no finish, so the application thread
+// prepares the next frame while the rasteriser threads finish the last one. A finish every
+// eighth frame keeps the queued work inside the measured time.
+void BM_DemoSceneGameLoop(benchmark::State& state) {
+    Program p;
+    if (!p.open("Demo")) {
+        state.SkipWithError("cannot draw Demo");
+        return;
+    }
+    int64_t n = 0;
+    for (auto _ : state) {
+        p.engine.frame(1.f / 60);
+        p.drawer->present();
+        if (++n % 8 == 0) p.waiter->finish();
+    }
+    p.waiter->finish();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    count(p, state);
+}
+
+BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+}  // namespace
+}  // namespace hunt
+
+int main(int argc, char** argv) {
+    // llvmpipe reads this when the context is made: two raster threads, as on the target machine.
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (hunt::clearSeconds > 0 && hunt::demoSeconds > 0)
+        std::cout << "demo frame / clear-only frame: " << hunt::demoSeconds / hunt::clearSeconds
+                  << "\n";
+    return 0;
+}
