@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/HeightField.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Terrain.h"
 

@@ -6,6 +6,9 @@
 #include "DemoSceneFixture.h"
 #include "engine/render/ColorTint.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/StaticBatchRoot.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -42,6 +45,36 @@ TEST_F(DemoSceneTest, MatchesTheReferencePicture) {
     ASSERT_TRUE(ref) << error;
     EXPECT_LT(meanDifference(small, *ref), 3.0);
     EXPECT_LT(changedFraction(small, *ref, 40), 0.02);
+}
+
+// What the scene file names arrives in the draw list: textured ground, a see-through lake, a
+// gradient sky, fog, and the scenery merged into few items.
+TEST_F(DemoSceneTest, DrawListHoldsTheNamedContent) {
+    RenderFrame list;
+    SceneFrameBuilder().build(engine, list);
+    EXPECT_EQ(list.sky.mode, SkyMode::Gradient);
+    EXPECT_TRUE(list.fog.enabled);
+    size_t transparent = 0, textured = 0, triangles = 0;
+    for (const DrawItem& i : list.items) {
+        transparent += i.material.transparent;
+        textured += i.material.texture != nullptr;
+        triangles += i.mesh->triangleCount();
+    }
+    EXPECT_GE(transparent, 1u);
+    EXPECT_GE(textured, 4u);
+    EXPECT_GT(triangles, 80000u);
+
+    auto* scenery = engine.find("Scenery")->getComponent<StaticBatchRoot>();
+    ASSERT_TRUE(scenery->isBuilt());
+    EXPECT_GT(scenery->memberCount(), 500u);
+    EXPECT_LT(list.items.size(), scenery->memberCount() / 3);
+
+    // Animals stand on the ground.
+    auto* ground = engine.find("Terrain")->getComponent<TerrainRenderer>();
+    for (Transform* animal : engine.find("Animals")->transform()->children()) {
+        const Vector3 p = animal->position();
+        EXPECT_NEAR(p.y, ground->heightAt(p.x, p.z), 0.05f) << animal->gameObject()->name();
+    }
 }
 
 TEST_F(DemoSceneTest, FogTintAndFillVisiblyChangeThePicture) {
