@@ -1,6 +1,8 @@
 #include "app/Console.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -199,7 +201,7 @@ void setObjectProperty(GameObject* o, const std::string& name, const json& v, Re
         readVec(p);
         t->setLocalScale(p);
     } else {
-        throw ConsoleError("cannot set '" + name + "' of an object to " + v.dump());
+        throw ConsoleError("cannot set '" + name + "' of an object to that value");
     }
 }
 
@@ -207,7 +209,9 @@ Value toValue(const json& v, ParamKind kind, const Console& console) {
     switch (kind) {
         case ParamKind::None: return Value();
         case ParamKind::Int:
-            if (!v.is_number_integer()) throw ConsoleError("expected an integer argument");
+            if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX ||
+                (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX))
+                throw ConsoleError("expected an integer argument");
             return Value(v.get<int>());
         case ParamKind::Float:
             if (!v.is_number()) throw ConsoleError("expected a number argument");
@@ -216,9 +220,10 @@ Value toValue(const json& v, ParamKind kind, const Console& console) {
             if (!v.is_boolean()) throw ConsoleError("expected true or false");
             return Value(v.get<bool>());
         case ParamKind::Text:
-            return Value(v.is_string() ? v.get<std::string>() : v.dump());
+            if (v.is_string()) return Value(v.get<std::string>());
+            if (v.is_number() || v.is_boolean()) return Value(v.dump());
+            throw ConsoleError("expected a text argument");
         case ParamKind::Object: {
-            if (v.is_null()) return Value(static_cast<Object*>(nullptr));
             if (!v.is_string()) throw ConsoleError("expected an object path argument");
             std::string s = v.get<std::string>();
             if (s.find('#') != std::string::npos) return Value(static_cast<Object*>(console.resolveComponent(s)));
@@ -347,7 +352,13 @@ Console::Console(Engine& engine) : engine_(engine) {
         }
         FieldTarget f = walkField(c, t.field);
         std::string error;
-        if (!FieldCodec::read(*f.type, f.address, v, refs, error)) throw ConsoleError(t.field + ": " + error);
+        const json before = FieldCodec::write(*f.type, f.address);
+        if (!FieldCodec::read(*f.type, f.address, v, refs, error)) {
+            // A half-read array or record goes back to what it was.
+            std::string ignored;
+            FieldCodec::read(*f.type, f.address, before, refs, ignored);
+            throw ConsoleError(t.field + ": " + error);
+        }
         return FieldCodec::write(*f.type, f.address);
     }, "set OBJ[#Component].field VALUE");
 
@@ -359,6 +370,7 @@ Console::Console(Engine& engine) : engine_(engine) {
         const OperationInfo* op = c->typeInfo()->findOperation(t.field);
         if (!op) throw ConsoleError(c->typeInfo()->name + " has no operation '" + t.field + "'");
         if (op->param == ParamKind::None && a.size() > 1) throw ConsoleError(t.field + " takes no argument");
+        if (op->param != ParamKind::None && a.size() < 2) throw ConsoleError(t.field + " takes an argument");
         Value arg = a.size() > 1 ? toValue(parseValue(a[1]), op->param, *this) : Value();
         c->call(t.field, arg);
         return nullptr;

@@ -91,6 +91,7 @@ public:
         int slot[3] = {-1, -1, -1};  // indexes in the engine's fixedUpdate, update, lateUpdate lists
         bool running = false;        // started, enabled and in the lists
         bool pendingStart = false;
+        bool destroyPending = false;  // destroyed at the end of this frame: gets no first-frame call
     };
     State& engineState() { return state_; }
     const State& engineState() const { return state_; }

@@ -29,7 +29,8 @@ Engine::~Engine() {
     unloadScene(*persistent_);
     routines_.clear();
     invoker_.clear();
-    systems_.clear();
+    // Newest first: a system may hold on to one added before it.
+    while (!systems_.empty()) systems_.pop_back();
     assets_.reset();
     if (g_current == this) g_current = nullptr;
 }
@@ -103,6 +104,10 @@ void Engine::frame(float realDeltaTime) {
     processDestroys(false);
     compactBehaviours();
     scenes_->endOfFrame();
+    // A scene that started this frame may already have destroyed some of its objects (a second
+    // copy of a kept object): they go before they ever run.
+    processDestroys(false);
+    compactBehaviours();
     for (auto& s : systems_) s->endOfFrame(*this);
 }
 
@@ -116,12 +121,21 @@ void Engine::flushStarts() {
             if (!st.pendingStart) continue;  // taken off the list since
             st.pendingStart = false;
             if (st.started || !st.enabledCalled || st.destroying) continue;
+            if (st.destroyPending) {
+                st.pendingStart = true;  // stays waiting until its destruction at the end of the frame
+                deferredStart_.emplace_back(c);
+                continue;
+            }
             st.started = true;
             c->start();
             // start() may have disabled or destroyed it.
             if (c->engineState().enabledCalled && !c->engineState().destroying) addBehaviour(c);
         }
         startScratch_.clear();
+    }
+    if (!deferredStart_.empty()) {
+        pendingStart_.swap(deferredStart_);
+        deferredStart_.clear();
     }
 }
 
@@ -231,10 +245,14 @@ void Engine::objectDeactivating(GameObject* root) {
     if (!root->scene() || !root->scene()->running()) return;
     std::vector<GameObject*> objects;
     collectActive(root, objects);
-    for (GameObject* o : objects) {
-        for (const auto& c : o->components()) {
-            componentDisabled(c.get());
-            routines_.stopAll(c.get());
+    std::vector<ObjectRef> comps;
+    for (GameObject* o : objects)
+        for (const auto& c : o->components()) comps.emplace_back(c.get());
+    // onDisable may add or destroy components: walk a copy.
+    for (ObjectRef& r : comps) {
+        if (auto* c = static_cast<Component*>(r.get())) {
+            componentDisabled(c);
+            routines_.stopAll(c);
         }
     }
 }
@@ -277,7 +295,9 @@ void Engine::startScene(Scene& scene) {
 }
 
 void Engine::unloadScene(Scene& scene) {
-    // Disable everything, then destroy everything, then free.
+    // Disable everything, then destroy everything, then free. The scene stops running first, so
+    // nothing its callbacks activate or create starts in it.
+    scene.setRunningInternal(false);
     std::vector<ObjectRef> comps;
     for (const auto& o : scene.objects())
         for (const auto& c : o->components()) comps.emplace_back(c.get());
@@ -286,11 +306,18 @@ void Engine::unloadScene(Scene& scene) {
     for (ObjectRef& r : comps) {
         if (auto* c = static_cast<Component*>(r.get())) {
             c->engineState().destroying = true;
+            removeBehaviour(c);
             routines_.stopAll(c);
             invoker_.cancel(c);
             if (c->engineState().awoken) c->onDestroy();
         }
     }
+    // Whatever the callbacks enabled again is taken off the lists before the memory goes.
+    for (const auto& o : scene.objects())
+        for (const auto& c : o->components()) {
+            removeBehaviour(c.get());
+            c->engineState().destroying = true;
+        }
     for (auto& s : systems_) s->sceneUnloading(*this, scene);
     compactBehaviours();
     scene.clearInternal();
@@ -299,6 +326,10 @@ void Engine::unloadScene(Scene& scene) {
 // ---------------------------------------------------------------- objects
 
 GameObject* Engine::createObject(std::string name, Transform* parent) {
+    if (parent && parent->gameObject()->destroyingInternal()) {
+        Log::warning("'" + name + "' made at the top level: its parent is being destroyed");
+        parent = nullptr;
+    }
     Scene* scene = parent ? parent->gameObject()->scene() : activeScene();
     if (!scene) scene = persistent_.get();
     GameObject* obj = scene->createObjectInternal(std::move(name), parent);
@@ -317,6 +348,20 @@ void Engine::dontDestroyOnLoad(GameObject* obj) {
 
 void Engine::destroy(Object* target, float delay) {
     if (!target) return;
+    if (delay <= 0) {
+        auto mark = [](Component* c) { c->engineState().destroyPending = true; };
+        if (auto* c = dynamic_cast<Component*>(target)) {
+            mark(c);
+        } else if (auto* o = dynamic_cast<GameObject*>(target)) {
+            std::vector<Transform*> stack{o->transform()};
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                for (const auto& c : t->gameObject()->components()) mark(c.get());
+                for (Transform* ch : t->children()) stack.push_back(ch);
+            }
+        }
+    }
     destroys_.push_back({ObjectRef(target), time_.time + std::max(delay, 0.f)});
 }
 
@@ -365,6 +410,9 @@ void Engine::destroyNow(Object* target) {
         members.push_back(t->gameObject());
         for (Transform* c : t->children()) stack.push_back(c);
     }
+    // The hierarchy is fixed from here on: its callbacks cannot move objects out of it or hang
+    // new ones under it.
+    for (GameObject* m : members) m->setDestroyingInternal();
     std::vector<ObjectRef> comps;
     for (GameObject* m : members)
         for (const auto& c : m->components()) comps.emplace_back(c.get());

@@ -121,6 +121,7 @@ private:
     // Refs: a component may be destroyed while it waits for its first-frame call.
     std::vector<ObjectRef> pendingStart_;
     std::vector<ObjectRef> startScratch_;
+    std::vector<ObjectRef> deferredStart_;
     bool behavioursDirty_ = false;
     double fixedAccumulator_ = 0;
 

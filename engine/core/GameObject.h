@@ -42,6 +42,8 @@ public:
     template <class T>
     T* getComponentInParent() const;  // self first, then parents
     template <class T>
+    std::vector<T*> getComponentsInParent() const;  // self first, then parents
+    template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;  // self first, depth first
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
@@ -63,6 +65,9 @@ public:
     void removeComponentInternal(Component* c);
     // No lifecycle calls: for loaders and copies that are not running yet.
     void setActiveInternal(bool active) { activeSelf_ = active; }
+    // Set once the object's destruction has begun.
+    void setDestroyingInternal() { destroying_ = true; }
+    bool destroyingInternal() const { return destroying_; }
     Component* addComponentInternal(std::unique_ptr<Component> component);
 
 private:
@@ -72,6 +77,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool destroying_ = false;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -103,6 +109,14 @@ T* GameObject::getComponentInParent() const {
     for (Transform* t = transform_; t; t = t->parent())
         if (T* c = t->gameObject()->getComponent<T>()) return c;
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInParent() const {
+    std::vector<T*> out;
+    for (Transform* t = transform_; t; t = t->parent())
+        for (T* c : t->gameObject()->getComponents<T>()) out.push_back(c);
+    return out;
 }
 
 template <class T>

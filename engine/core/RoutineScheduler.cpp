@@ -91,17 +91,26 @@ const RoutineScheduler::Slot* RoutineScheduler::find(RoutineId id) const {
 }
 
 void RoutineScheduler::stop(RoutineId id) {
+    if (!find(id)) return;
+    // Mark the routine and every routine it waits on, then free them all at once.
+    ++executing_;
+    markStopped(id);
+    --executing_;
+    compact();
+}
+
+void RoutineScheduler::markStopped(RoutineId id) {
     Slot* s = find(id);
     if (!s) return;
     s->dead = true;
-    // Children of a stopped routine stop too; a stopped child no longer reports to its parent.
     Routine::Handle h = s->handle;
-    for (Slot& other : slots_) {
-        if (other.dead) continue;
-        if (other.handle.promise().parent == h) stop(other.id);
-    }
+    // A stopped child no longer reports to its parent; the parent, if it lives on, resumes.
     if (Routine::Handle p = std::exchange(h.promise().parent, {})) p.promise().wait.childDone = true;
-    compact();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].dead || slots_[i].handle.promise().parent != h) continue;
+        slots_[i].handle.promise().parent = {};
+        markStopped(slots_[i].id);
+    }
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {

@@ -41,6 +41,7 @@ private:
     void resume(size_t index);
     bool due(const RoutineWait& w) const;
     void compact();
+    void markStopped(RoutineId id);
     Slot* find(RoutineId id);
     const Slot* find(RoutineId id) const;
 

@@ -32,7 +32,7 @@ std::vector<GameObject*> Scene::rootObjects() const {
 }
 
 GameObject* Scene::findByPath(std::string_view path) const {
-    if (path.empty()) return nullptr;
+    if (path.empty() || path.back() == '/' || path.front() == '/') return nullptr;
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (const auto& o : objects_) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace hunt {
@@ -60,6 +61,17 @@ void Transform::detachChildInternal(Transform* child) {
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->isChildOf(this)) return;  // would make a cycle
+    GameObject* self = gameObject();
+    if (self->destroyingInternal() || (parent && parent->gameObject()->destroyingInternal())) {
+        Log::warning("'" + self->name() + "' cannot change parent while a destruction is under way");
+        return;
+    }
+    if (parent && self->scene() && self->scene()->running() && parent->gameObject()->scene() &&
+        !parent->gameObject()->scene()->running()) {
+        Log::warning("'" + self->name() + "' cannot move under '" + parent->gameObject()->name() +
+                     "': that object is in a template or a scene that is not running");
+        return;
+    }
     // Moving into or out of an inactive hierarchy disables or enables the object's components.
     GameObject* obj = gameObject();
     Engine* engine = Engine::currentOrNull();

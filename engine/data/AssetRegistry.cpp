@@ -5,8 +5,19 @@
 
 namespace hunt {
 
+bool isPlainAssetName(std::string_view name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
 AssetRegistry::AssetRegistry() {
     setLoader("Prefab", [this](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+        if (!isPlainAssetName(name)) {
+            error = "'" + name + "' is not a template name";
+            return nullptr;
+        }
         std::string file = (dataFolder_.empty() ? std::string("prefabs/") : dataFolder_ + "/prefabs/") +
                            name + ".json";
         SceneLoadResult r = SceneFile::load(file, name);

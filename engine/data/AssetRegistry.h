@@ -9,6 +9,9 @@
 
 namespace hunt {
 
+// A name that stays inside its asset folder: no separators, not hidden, not empty.
+bool isPlainAssetName(std::string_view name);
+
 // Assets by kind and name. A kind may have a loader that makes a missing asset on first use
 // (templates from prefabs/<name>.json, sounds from their recipes, ...).
 class AssetRegistry {

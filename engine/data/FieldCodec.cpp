@@ -1,6 +1,8 @@
 #include "engine/data/FieldCodec.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -194,7 +196,8 @@ bool read(const FieldType& type, void* address, const json& v, RefResolver& refs
             if (v.is_string() && type.enumInfo) {
                 for (int i = 0; i < count; ++i)
                     if (type.enumInfo->names[i] == v.get_ref<const std::string&>()) value = i;
-            } else if (v.is_number_integer()) {
+            } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= INT32_MAX &&
+                       !(v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)) {
                 value = v.get<int>();
                 if (count >= 0 && value >= count) value = -1;
             }

@@ -121,6 +121,12 @@ TEST_F(ConsoleTest, BadInputAnswersAnErrorAndTheConsoleGoesOn) {
         "static get Nope.level",
         "load no-such-scene",
         "get \"unclosed",
+        "get Canvas/.name",
+        "call Canvas/Hud/Timer#ConsoleProbe.Add",
+        "call Canvas/Hud/Timer#ConsoleProbe.Add 10000000000",
+        "call Canvas/Hud/Timer#ConsoleProbe.Hide null",
+        "call Canvas/Hud/Timer#ConsoleProbe.Say [[[[1]]]]",
+        "set Canvas/Hud/Timer#ConsoleProbe.list [5, 6, \"x\"]",
     };
     for (const char* line : bad) {
         json answer = run(line);
@@ -128,6 +134,9 @@ TEST_F(ConsoleTest, BadInputAnswersAnErrorAndTheConsoleGoesOn) {
         EXPECT_FALSE(answer.contains("value")) << line;
     }
     EXPECT_EQ(run("get Canvas/Hud/Timer#ConsoleProbe.count"), json({{"value", 3}}));
+    // A refused value leaves the field as it was, not half-written.
+    EXPECT_EQ(run("get Canvas/Hud/Timer#ConsoleProbe.list"), json({{"value", json::array({1, 2, 3})}}));
+    EXPECT_EQ(run("get Canvas/Hud/Timer#ConsoleProbe.added"), json({{"value", 0}}));
 }
 
 TEST_F(ConsoleTest, StepAdvancesTimeAndTimeReportsIt) {
