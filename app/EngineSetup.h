@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace hunt {
 

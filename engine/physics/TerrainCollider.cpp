@@ -4,15 +4,39 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/math/HeightField.h"
 
 namespace hunt {
+
+void TerrainSeed::describe(TypeBuilder<TerrainSeed>& t) {
+    t.field("enabled", &TerrainSeed::enabled)
+        .field("seed", &TerrainSeed::seed)
+        .field("size", &TerrainSeed::size)
+        .field("resolution", &TerrainSeed::resolution)
+        .field("heightScale", &TerrainSeed::heightScale)
+        .field("featureSize", &TerrainSeed::featureSize)
+        .field("octaves", &TerrainSeed::octaves);
+}
 
 void TerrainCollider::describe(TypeBuilder<TerrainCollider>& t) {
     t.inherit<Collider>()
         .field("columns", &TerrainCollider::columns)
         .field("rows", &TerrainCollider::rows)
         .field("cellSize", &TerrainCollider::cellSize)
-        .field("heights", &TerrainCollider::heights);
+        .field("heights", &TerrainCollider::heights)
+        .field("generated", &TerrainCollider::generated);
+}
+
+void TerrainCollider::awake() {
+    if (!generated.enabled) return;
+    const TerrainSeed& g = generated;
+    HeightFieldSettings s = HeightField::centred(static_cast<uint32_t>(g.seed), g.size > 0 ? g.size : 1,
+                                                 std::clamp(g.resolution, 2, 1025), g.heightScale);
+    s.featureSize = g.featureSize;
+    s.octaves = g.octaves;
+    HeightGrid grid = HeightField::generate(s);
+    center = grid.origin;
+    setHeights(grid.columns, grid.rows, grid.cellSize, std::move(grid.heights));
 }
 
 void TerrainCollider::setHeights(int c, int r, float cell, std::vector<float> h) {
