@@ -124,25 +124,25 @@ struct Target {
     std::string object, component, field;
 };
 
-Target splitTarget(const std::string& spec, bool fieldRequired) {
+Target splitTarget(const std::string& selector, bool fieldRequired) {
     Target t;
-    size_t hash = spec.find('#');
+    size_t hash = selector.find('#');
     if (hash != std::string::npos) {
-        t.object = spec.substr(0, hash);
-        std::string rest = spec.substr(hash + 1);
+        t.object = selector.substr(0, hash);
+        std::string rest = selector.substr(hash + 1);
         size_t dot = rest.find('.');
         t.component = rest.substr(0, dot);
         if (dot != std::string::npos) t.field = rest.substr(dot + 1);
     } else {
-        size_t dot = spec.rfind('.');
+        size_t dot = selector.rfind('.');
         if (dot == std::string::npos) {
-            t.object = spec;
+            t.object = selector;
         } else {
-            t.object = spec.substr(0, dot);
-            t.field = spec.substr(dot + 1);
+            t.object = selector.substr(0, dot);
+            t.field = selector.substr(dot + 1);
         }
     }
-    if (fieldRequired && t.field.empty()) throw ConsoleError("expected OBJ#Component.field, got '" + spec + "'");
+    if (fieldRequired && t.field.empty()) throw ConsoleError("expected OBJ#Component.field, got '" + selector + "'");
     return t;
 }
 
@@ -265,7 +265,7 @@ std::vector<std::string> Console::split(const std::string& line) {
     return words;
 }
 
-GameObject* Console::resolveObject(const std::string& spec) const {
+GameObject* Console::resolveObject(const std::string& selector) const {
     auto firstActive = [&](auto pred) -> GameObject* {
         for (Scene* s : engine_.runningScenes())
             for (const auto& o : s->objects())
@@ -273,29 +273,29 @@ GameObject* Console::resolveObject(const std::string& spec) const {
         return nullptr;
     };
     GameObject* found = nullptr;
-    if (spec.rfind("tag:", 0) == 0) {
-        std::string tag = spec.substr(4);
+    if (selector.rfind("tag:", 0) == 0) {
+        std::string tag = selector.substr(4);
         found = firstActive([&](GameObject* o) { return o->tag() == tag; });
-    } else if (spec.rfind("name:", 0) == 0) {
-        std::string name = spec.substr(5);
+    } else if (selector.rfind("name:", 0) == 0) {
+        std::string name = selector.substr(5);
         found = firstActive([&](GameObject* o) { return o->name() == name; });
-    } else if (spec.rfind("type:", 0) == 0) {
-        const TypeInfo* type = TypeRegistry::global().find(spec.substr(5));
-        if (!type) throw ConsoleError("unknown component type '" + spec.substr(5) + "'");
+    } else if (selector.rfind("type:", 0) == 0) {
+        const TypeInfo* type = TypeRegistry::global().find(selector.substr(5));
+        if (!type) throw ConsoleError("unknown component type '" + selector.substr(5) + "'");
         found = firstActive([&](GameObject* o) { return o->getComponent(*type) != nullptr; });
     } else {
         for (Scene* s : engine_.runningScenes())
-            if ((found = s->findByPath(spec))) break;
+            if ((found = s->findByPath(selector))) break;
     }
-    if (!found) throw ConsoleError("no object '" + spec + "'");
+    if (!found) throw ConsoleError("no object '" + selector + "'");
     return found;
 }
 
-Component* Console::resolveComponent(const std::string& spec) const {
-    size_t hash = spec.find('#');
-    if (hash == std::string::npos) throw ConsoleError("expected OBJ#Component, got '" + spec + "'");
-    GameObject* o = resolveObject(spec.substr(0, hash));
-    std::string typeName = spec.substr(hash + 1);
+Component* Console::resolveComponent(const std::string& selector) const {
+    size_t hash = selector.find('#');
+    if (hash == std::string::npos) throw ConsoleError("expected OBJ#Component, got '" + selector + "'");
+    GameObject* o = resolveObject(selector.substr(0, hash));
+    std::string typeName = selector.substr(hash + 1);
     const TypeInfo* type = TypeRegistry::global().find(typeName);
     if (!type) throw ConsoleError("unknown component type '" + typeName + "'");
     Component* c = o->getComponent(*type);

@@ -37,9 +37,9 @@ public:
     Engine& engine() { return engine_; }
     // OBJ: a path from the root ("Canvas/Hud/Timer"), name:NAME, tag:NAME or type:Component
     // (the first active object that matches). Throws ConsoleError when nothing matches.
-    GameObject* resolveObject(const std::string& spec) const;
+    GameObject* resolveObject(const std::string& selector) const;
     // OBJ#Component; the first component of that type (or derived) on the object.
-    Component* resolveComponent(const std::string& spec) const;
+    Component* resolveComponent(const std::string& selector) const;
 
     static std::vector<std::string> split(const std::string& line);
     // Real frame time of `step` when none is given (the --dt option).
