@@ -26,7 +26,7 @@ CubeMap& CubeMap::operator=(const CubeMap& o) {
 }
 
 Vector3 CubeMap::direction(int face, int size, int x, int y) {
-    // Face coordinates in -1..1, following the cube-map layout of the GL specification.
+    // Face coordinates in -1..1, in the face layout OpenGL cube maps use.
     float s = 2.0f * (x + 0.5f) / size - 1.0f;
     float t = 2.0f * (y + 0.5f) / size - 1.0f;
     Vector3 d;

@@ -14,32 +14,31 @@ Color32 to32(Color c) {
 
 }  // namespace
 
-Texture TextureFactory::verticalGradient(int w, int h, Color top, Color bottom) {
+namespace {
+// A gradient from `from` to `to` along y (vertical) or x.
+Texture gradient(int w, int h, Color from, Color to, bool vertical) {
     w = std::max(w, 1);
     h = std::max(h, 1);
     Bitmap img(w, h);
-    for (int y = 0; y < h; ++y) {
-        float t = h > 1 ? float(y) / (h - 1) : 0.f;
-        Color32 c = to32(top + (bottom - top) * t);
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, c);
-    }
+    const int steps = vertical ? h : w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = vertical ? y : x;
+            float t = steps > 1 ? float(i) / (steps - 1) : 0.f;
+            img.setPixel(x, y, to32(from + (to - from) * t));
+        }
     Texture tex(std::move(img));
     tex.wrap = TextureWrap::Clamp;
     return tex;
 }
+}  // namespace
+
+Texture TextureFactory::verticalGradient(int w, int h, Color top, Color bottom) {
+    return gradient(w, h, top, bottom, true);
+}
 
 Texture TextureFactory::horizontalGradient(int w, int h, Color left, Color right) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    Bitmap img(w, h);
-    for (int x = 0; x < w; ++x) {
-        float t = w > 1 ? float(x) / (w - 1) : 0.f;
-        Color32 c = to32(left + (right - left) * t);
-        for (int y = 0; y < h; ++y) img.setPixel(x, y, c);
-    }
-    Texture tex(std::move(img));
-    tex.wrap = TextureWrap::Clamp;
-    return tex;
+    return gradient(w, h, left, right, false);
 }
 
 Texture TextureFactory::valueNoise(int w, int h, uint32_t seed, int cells, int octaves, Color dark,
