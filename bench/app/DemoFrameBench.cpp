@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,19 @@ namespace hunt {
 namespace {
 
 double clearSeconds = 0, demoSeconds = 0;
+
+// CPU seconds of every thread of the process (the application thread and llvmpipe's rasteriser
+// threads): the work a frame costs, less swayed than wall time by other load on the machine.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void cpuCounter(benchmark::State& state, double cpuStart) {
+    state.counters["cpu_ms_all_threads"] =
+        (processCpuSeconds() - cpuStart) * 1e3 / double(std::max<int64_t>(state.iterations(), 1));
+}
 
 // The program's engine on a scene, with the program's frame drawer, and a handle that waits for
 // the GL on the drawer's context.
@@ -75,7 +90,9 @@ void run(benchmark::State& state, const std::string& scene, double& seconds) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) p.frame();
+    cpuCounter(state, cpuStart);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
               double(state.iterations());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -102,12 +119,14 @@ void BM_DemoSceneGameLoop(benchmark::State& state) {
         return;
     }
     int64_t n = 0;
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         p.engine.frame(1.f / 60);
         p.drawer->present();
         if (++n % 8 == 0) p.waiter->finish();
     }
     p.waiter->finish();
+    cpuCounter(state, cpuStart);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     count(p, state);
 }

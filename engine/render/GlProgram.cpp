@@ -93,9 +93,11 @@ int GlProgram::uniform(const char* name) const {
 namespace GlShaders {
 
 // Lighting and fog are worked out per vertex: in software GL the fragment stage is the cost
-// that grows with the screen, the vertex stage only with the scene. The body is built in three
-// variants: plain (one colour varying, fog baked in), TEXTURED (uvs and a fog factor) and
-// REFLECTIVE (also position and normal for the per-fragment cube-map term of glass).
+// that grows with the screen, the vertex stage only with the scene. The body is built in four
+// variants, so no fragment pays for a branch it never takes: plain (one colour varying, fog baked
+// in), TEXTURED and SPOT (the colour arrives already scaled by the fog factor, with the fog's
+// share as a second varying, so a fragment is one multiply-add over its texel), and REFLECTIVE
+// (position and normal for the per-fragment cube-map term of glass, fog applied after it).
 const char* const kWorldVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -114,12 +116,16 @@ uniform int uFogMode;          // 0 off, 1 linear, 2 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;       // density, start, end
 uniform int uTwoSided;
+uniform vec2 uTextureScale;
 out vec4 vColor;
-#if defined(TEXTURED) || defined(REFLECTIVE)
+#if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
 out vec2 vUv;
-out float vFog;                // 1 keeps the surface colour, 0 is all fog
+#endif
+#if defined(TEXTURED) || defined(SPOT)
+out vec3 vFogAdd;              // the fog colour's share of the final colour
 #endif
 #ifdef REFLECTIVE
+out float vFog;                // 1 keeps the surface colour, 0 is all fog
 out vec3 vWorld;
 out vec3 vNormal;
 #endif
@@ -140,16 +146,19 @@ void main() {
         float e = uFogParams.x * dist;
         fog = exp(-e * e);
     }
-#if defined(TEXTURED) || defined(REFLECTIVE)
-    vUv = aUv;
-    vFog = fog;
-    vColor = c;
-#else
-    vColor = vec4(mix(uFogColor, c.rgb, fog), c.a);
+#if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
+    vUv = aUv * uTextureScale;
 #endif
-#ifdef REFLECTIVE
+#if defined(TEXTURED) || defined(SPOT)
+    vColor = vec4(c.rgb * fog, c.a);
+    vFogAdd = uFogColor * (1.0 - fog);
+#elif defined(REFLECTIVE)
+    vColor = c;
+    vFog = fog;
     vWorld = world.xyz;
     vNormal = n;
+#else
+    vColor = vec4(mix(uFogColor, c.rgb, fog), c.a);
 #endif
     gl_Position = uViewProj * world;
 }
@@ -157,42 +166,44 @@ void main() {
 
 const char* const kWorldFragment = R"(
 in vec4 vColor;
-#if defined(TEXTURED) || defined(REFLECTIVE)
+#if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
 in vec2 vUv;
-in float vFog;
-uniform int uTextureMode;      // 0 none, 1 texture, 2 soft round spot
+#endif
+#if defined(TEXTURED) || defined(SPOT)
+in vec3 vFogAdd;
+#endif
+#if defined(TEXTURED) || defined(REFLECTIVE)
 uniform sampler2D uTexture;
-uniform vec2 uTextureScale;
-uniform vec3 uFogColor;
 #endif
 #ifdef REFLECTIVE
+in float vFog;
 in vec3 vWorld;
 in vec3 vNormal;
+uniform int uTextureMode;      // 0 none, 1 texture
 uniform samplerCube uCube;
 uniform float uReflection;
 uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
 #endif
 out vec4 fragColor;
 void main() {
+#if defined(TEXTURED)
+    fragColor = vColor * texture(uTexture, vUv) + vec4(vFogAdd, 0.0);
+#elif defined(SPOT)
+    // A soft round spot: opaque at the centre, clear at the rim.
+    float d = length(vUv * 2.0 - 1.0);
+    fragColor = vec4(vColor.rgb + vFogAdd, vColor.a * clamp(1.0 - d, 0.0, 1.0));
+#elif defined(REFLECTIVE)
     vec4 c = vColor;
-#if defined(TEXTURED) || defined(REFLECTIVE)
-    if (uTextureMode == 1) {
-        c *= texture(uTexture, vUv * uTextureScale);
-    } else if (uTextureMode == 2) {
-        float d = length(vUv * 2.0 - 1.0);
-        c.a *= clamp(1.0 - d, 0.0, 1.0);
-    }
-#endif
-#ifdef REFLECTIVE
+    if (uTextureMode == 1) c *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 view = normalize(vWorld - uCameraPos);
     c.rgb = mix(c.rgb, texture(uCube, reflect(view, n)).rgb, uReflection);
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+#else
+    fragColor = vColor;
 #endif
-#if defined(TEXTURED) || defined(REFLECTIVE)
-    c.rgb = mix(uFogColor, c.rgb, vFog);
-#endif
-    fragColor = c;
 }
 )";
 

@@ -127,7 +127,7 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 
 struct GlRenderer::Impl {
     Window* window = nullptr;
-    GlProgram worlds[3];  // plain, textured, reflective
+    GlProgram worlds[4];  // plain, textured, reflective, soft spot
     GlProgram sky, flat, ui;
     int currentWorld = -1;
     GLuint emptyVao = 0;
@@ -183,8 +183,8 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::init(std::string* error) {
     const char* prelude = window->shaderPrelude();
-    const char* defines[3] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n"};
-    for (int v = 0; v < 3; ++v) {
+    const char* defines[4] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n"};
+    for (int v = 0; v < 4; ++v) {
         std::string head = std::string(prelude) + defines[v];
         if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
                              GlShaders::kWorldFragment, error))
@@ -293,8 +293,10 @@ GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (tex->mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
+        // Bilinear within the nearest level: the software rasteriser pays for every texel it
+        // reads, and blending two levels doubles that on the ground and the trees.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+                        linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
@@ -496,14 +498,13 @@ void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCame
     float id3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (const BillboardBatch& b : geo.batches()) {
         GLuint tex = b.texture ? textureFor(b.texture) : 0;
-        GlProgram& world = useWorld(tex || b.softSpot ? 1 : 0);
+        GlProgram& world = useWorld(tex ? 1 : (b.softSpot ? 3 : 0));
         setMatrix(world.uniform("uModel"), Matrix4::identity());
         if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, id3);
         setColor(world.uniform("uColor"), Color::white());
         setInt(world.uniform("uLit"), 0);
         setInt(world.uniform("uTwoSided"), 1);
         if (int loc = world.uniform("uTextureScale"); loc >= 0) glUniform2f(loc, 1, 1);
-        setInt(world.uniform("uTextureMode"), tex ? 1 : (b.softSpot ? 2 : 0));
         if (tex) glBindTexture(GL_TEXTURE_2D, tex);
         if (b.additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
