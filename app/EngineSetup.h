@@ -10,10 +10,16 @@ namespace hunt {
 class Engine;
 class PrefStore;
 
+inline AudioDeviceOptions nullAudio() {
+    AudioDeviceOptions o;
+    o.output = AudioOutput::Null;
+    return o;
+}
+
 struct EngineServices {
     std::unique_ptr<PrefStore> prefs;  // null: a store in memory only
     std::string analyticsFile;         // empty: events kept in memory only
-    AudioDeviceOptions audio{AudioOutput::Null};  // the null back end keeps a play log
+    AudioDeviceOptions audio = nullAudio();  // the null back end keeps a play log
     std::string navCacheFolder;        // empty: navigation meshes are baked at every load
 };
 

@@ -127,7 +127,9 @@ int runProgram(const std::vector<std::string>& args) {
     engine.random().seed(opt.seed);
     std::unique_ptr<PrefStore> store = PrefStore::open(folders.prefsFilePath());
     PrefStore& prefs = *store;
-    EngineServices services{std::move(store), folders.writable + "/analytics.jsonl"};
+    EngineServices services;
+    services.prefs = std::move(store);
+    services.analyticsFile = folders.writable + "/analytics.jsonl";
     services.navCacheFolder = folders.writable + "/navmesh";
     if (!opt.audioOut.empty()) {
         services.audio.output = AudioOutput::WavFile;

@@ -98,7 +98,9 @@ TEST_P(PhysicsStepTest, StepsRunWhileAccumulatedGameTimeCoversThem) {
     frames(c.frames, c.dt);
     EXPECT_NEAR(counter->steps, c.steps, c.tolerance);
     EXPECT_LE(counter->mostInAFrame, c.mostInAFrame);
-    if (counter->steps > 0) EXPECT_FLOAT_EQ(counter->stepDelta, Time::fixedDeltaTime());
+    if (counter->steps > 0) {
+        EXPECT_FLOAT_EQ(counter->stepDelta, Time::fixedDeltaTime());
+    }
     EXPECT_NEAR(engine.time().fixedTime, counter->steps * Time::fixedDeltaTime(), 1e-6);
     EXPECT_LE(engine.time().fixedTime, engine.time().time + 1e-9) << "physics never runs ahead";
 }

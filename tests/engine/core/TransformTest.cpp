@@ -101,7 +101,9 @@ TEST_P(ReparentTest, KeepsTheWorldOrTheLocalPose) {
     leaf->setParent(nullptr, GetParam().keepWorld);
     EXPECT_EQ(leaf->parent(), nullptr);
     EXPECT_EQ(leaf->root(), leaf);
-    if (GetParam().keepWorld) EXPECT_TRUE(near(leaf->position(), worldPos, 1e-3f));
+    if (GetParam().keepWorld) {
+        EXPECT_TRUE(near(leaf->position(), worldPos, 1e-3f));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReparentTest,
