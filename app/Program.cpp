@@ -92,7 +92,7 @@ int runProgram(const std::vector<std::string>& args) {
     app.add_flag("--headless", opt.headless, "Run with no window and no sound device");
     app.add_option("--data-dir", opt.dataDir, "Writable data folder (preferences, log)");
     app.add_option("--seed", opt.seed, "Seed of the random generator");
-    app.add_option("--frames", opt.frames, "Run this many frames and exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", opt.frames, "Run this many frames and exit")->check(CLI::Range(0, 100000000));
     app.add_option("--dt", opt.dt, "Fixed real frame time in seconds for headless runs")
         ->check(CLI::Range(0.0, 1.0));
     app.add_option("--scene", opt.scene, "Scene to start: a name of the build list or a scene file");
@@ -108,7 +108,8 @@ int runProgram(const std::vector<std::string>& args) {
         return 0;
     } catch (const CLI::ParseError& e) {
         std::cerr << "hunt: " << e.what() << "\n" << "usage: hunt [--headless] [--data-dir DIR] [--seed N] "
-                  << "[--frames N] [--dt SECONDS] [--scene NAME|FILE] [--script FILE|-]\n";
+                  << "[--frames N] [--dt SECONDS] [--scene NAME|FILE] [--script FILE|-] [--screenshot FILE] "
+                  << "[--audio-out FILE.wav]\n";
         return 2;
     }
 
