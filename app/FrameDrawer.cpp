@@ -48,5 +48,6 @@ void FrameDrawer::present() { impl_->window->swapBuffers(); }
 bool FrameDrawer::screenshot(const std::string& pngPath) const { return impl_->renderer->screenshot(pngPath); }
 Window& FrameDrawer::window() { return *impl_->window; }
 int FrameDrawer::drawCalls() const { return impl_->renderer->stats().drawCalls; }
+const RenderStats& FrameDrawer::stats() const { return impl_->renderer->stats(); }
 
 }  // namespace hunt

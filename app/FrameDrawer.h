@@ -8,6 +8,7 @@ namespace hunt {
 
 class Engine;
 class Window;
+struct RenderStats;
 
 // Draws the running scenes and the interface into a window or, headless, an offscreen target,
 // in the engine's draw phase (after the interface's layout). The window belongs to it; the input
@@ -24,6 +25,8 @@ public:
     bool screenshot(const std::string& pngPath) const;
     Window& window();
     int drawCalls() const;
+    // What the last frame drew: draw calls, triangles, uploads.
+    const RenderStats& stats() const;
 
 private:
     struct Impl;

@@ -77,7 +77,10 @@ void count(Program& p, benchmark::State& state) {
     for (const DrawItem& i : list.items) triangles += i.mesh->triangleCount();
     size_t objects = 0;
     for (Transform* t : p.engine.findObjectsOfType<Transform>()) objects += t != nullptr;
-    state.counters["draw_calls"] = p.drawer->drawCalls();
+    const RenderStats& drawn = p.drawer->stats();
+    state.counters["draw_calls"] = drawn.drawCalls;
+    state.counters["triangles_drawn"] = double(drawn.triangles);
+    state.counters["uploads"] = drawn.meshUploads + drawn.textureUploads;
     state.counters["items"] = double(list.items.size());
     state.counters["list_triangles"] = double(triangles);
     state.counters["objects"] = double(objects);

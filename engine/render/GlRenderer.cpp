@@ -23,9 +23,17 @@ Color32 to32(Color c) {
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
+// A run of a large mesh's triangles that lie close together, culled and ordered on its own.
+struct MeshChunk {
+    GLsizei firstIndex = 0, indexCount = 0;
+    Vector3 centre;  // local bounding sphere
+    float radius = 0;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    std::vector<MeshChunk> chunks;  // empty for meshes small enough to draw whole
     uint32_t version = 0;
     Vector3 centre;  // local bounding sphere
     float radius = 0;
@@ -116,6 +124,69 @@ bool sphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float r) {
     return true;
 }
 
+// Meshes with more triangles than this (the terrain) are split into a grid of chunks over their
+// two widest axes, so the parts behind or beside the camera cost no vertex work, and the ground
+// near the camera is drawn before the ground far away.
+constexpr size_t kChunkTriangles = 2048;
+
+Vector3 vmin(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vector3 vmax(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+std::vector<MeshChunk> chunkTriangles(const std::vector<Vector3>& positions, std::vector<uint32_t>& idx) {
+    const size_t triangles = idx.size() / 3;
+    if (triangles <= kChunkTriangles) return {};
+    Vector3 lo = positions[idx[0]], hi = lo;
+    for (uint32_t i : idx) {
+        lo = vmin(lo, positions[i]);
+        hi = vmax(hi, positions[i]);
+    }
+    const Vector3 size = hi - lo;
+    const float extent[3] = {size.x, size.y, size.z};
+    int a = 0, b = 1;  // the two widest axes
+    if (extent[2] > extent[a] && extent[2] >= extent[b]) {
+        if (extent[b] > extent[a]) a = b;
+        b = 2;
+    } else if (extent[2] > extent[a]) {
+        a = 2;
+    } else if (extent[2] > extent[b]) {
+        b = 2;
+    }
+    const int n = std::min(8, static_cast<int>(std::ceil(std::sqrt(double(triangles) / kChunkTriangles))));
+    auto axis = [](Vector3 v, int k) { return k == 0 ? v.x : (k == 1 ? v.y : v.z); };
+    auto cellOf = [&](size_t t) {
+        Vector3 c = (positions[idx[t * 3]] + positions[idx[t * 3 + 1]] + positions[idx[t * 3 + 2]]) / 3.f;
+        auto cell = [&](int k) {
+            float span = axis(size, k);
+            int i = span > 0 ? static_cast<int>((axis(c, k) - axis(lo, k)) / span * n) : 0;
+            return std::clamp(i, 0, n - 1);
+        };
+        return cell(a) * n + cell(b);
+    };
+    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(n * n));
+    for (size_t t = 0; t < triangles; ++t) {
+        auto& cell = cells[static_cast<size_t>(cellOf(t))];
+        cell.insert(cell.end(), {idx[t * 3], idx[t * 3 + 1], idx[t * 3 + 2]});
+    }
+    std::vector<MeshChunk> chunks;
+    idx.clear();
+    for (const auto& cell : cells) {
+        if (cell.empty()) continue;
+        Vector3 clo = positions[cell[0]], chi = clo;
+        for (uint32_t i : cell) {
+            clo = vmin(clo, positions[i]);
+            chi = vmax(chi, positions[i]);
+        }
+        MeshChunk ch;
+        ch.firstIndex = static_cast<GLsizei>(idx.size());
+        ch.indexCount = static_cast<GLsizei>(cell.size());
+        ch.centre = (clo + chi) * 0.5f;
+        ch.radius = ((chi - clo) * 0.5f).magnitude();
+        chunks.push_back(ch);
+        idx.insert(idx.end(), cell.begin(), cell.end());
+    }
+    return chunks;
+}
+
 // Upper-left 3x3 of the inverse transpose, column-major, for normals.
 void normalMatrix(const Matrix4& model, float out[9]) {
     Matrix4 n = model.inverse().transposed();
@@ -153,7 +224,7 @@ struct GlRenderer::Impl {
     void drawCamera(const RenderFrame& frame, const RenderCamera& cam);
     void drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect);
     void setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
-    void drawItem(const DrawItem& item, GpuMesh& gpu);
+    void drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk = nullptr);
     GlProgram& useWorld(int variant) {
         if (variant != currentWorld) {
             worlds[variant].use();
@@ -256,12 +327,14 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
         idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     }
     if (bad) Log::warning("mesh " + std::to_string(m.id()) + " has indices past its vertices");
+    g.chunks = idx.empty() ? std::vector<MeshChunk>{} : chunkTriangles(m.positions, idx);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(WorldVertex)),
                  verts.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                  idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(idx.size());
+    ++stats.meshUploads;
     g.version = mesh->version();
     g.owner = mesh;
     Bounds b = m.bounds();
@@ -284,6 +357,7 @@ GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
     for (int y = 0; y < img.height; ++y)
         std::memcpy(&flipped[y * row], &img.pixels[(img.height - 1 - y) * row], row);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ++stats.textureUploads;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
     bool linear = tex->filter == TextureFilter::Linear;
@@ -313,6 +387,7 @@ GLuint GlRenderer::Impl::cubeFor(const std::shared_ptr<const CubeMap>& cube) {
     if (fresh) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_CUBE_MAP, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ++stats.textureUploads;
     int size = cube->size();
     for (int f = 0; f < 6; ++f) {
         const Bitmap& img = cube->faces[f];
@@ -408,7 +483,7 @@ void GlRenderer::Impl::setFrameUniforms(const RenderFrame& frame, const RenderCa
     currentWorld = -1;
 }
 
-void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu) {
+void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk) {
     const RenderMaterial& mat = item.material;
     GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
     GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
@@ -438,10 +513,13 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu) {
     else
         glEnable(GL_CULL_FACE);
     glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    const GLsizei first = chunk ? chunk->firstIndex : 0;
+    const GLsizei count = chunk ? chunk->indexCount : gpu.indexCount;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     ++stats.drawCalls;
-    stats.triangles += static_cast<size_t>(gpu.indexCount / 3);
-    ++stats.itemsDrawn;
+    stats.triangles += static_cast<size_t>(count / 3);
+    if (!chunk) ++stats.itemsDrawn;
 }
 
 void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect) {
@@ -557,6 +635,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     struct Entry {
         const DrawItem* item;
         GpuMesh* gpu;
+        const MeshChunk* chunk;
         float key;  // squared distance for transparent items
     };
     std::vector<Entry> opaque, transparent;
@@ -564,15 +643,25 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         if (!cam.seesLayer(item.layer)) continue;
         GpuMesh* gpu = meshFor(item.mesh);
         if (!gpu) continue;
+        const float scale = item.model.maxScale();
         Vector3 c = item.model.transformPoint(gpu->centre);
-        if (!sphereVisible(planes, c, gpu->radius * item.model.maxScale())) {
+        if (!sphereVisible(planes, c, gpu->radius * scale)) {
             ++stats.itemsCulled;
             continue;
         }
-        if (item.material.transparent)
-            transparent.push_back({&item, gpu, (c - cam.position).sqrMagnitude()});
-        else
-            opaque.push_back({&item, gpu, (c - cam.position).sqrMagnitude()});
+        auto& list = item.material.transparent ? transparent : opaque;
+        if (gpu->chunks.empty()) {
+            list.push_back({&item, gpu, nullptr, (c - cam.position).sqrMagnitude()});
+            continue;
+        }
+        bool any = false;
+        for (const MeshChunk& ch : gpu->chunks) {
+            Vector3 cc = item.model.transformPoint(ch.centre);
+            if (!sphereVisible(planes, cc, ch.radius * scale)) continue;
+            list.push_back({&item, gpu, &ch, (cc - cam.position).sqrMagnitude()});
+            any = true;
+        }
+        ++(any ? stats.itemsDrawn : stats.itemsCulled);
     }
     // Opaque front to back: the depth test then rejects hidden pixels before they are shaded,
     // which matters more to a software rasteriser than state changes do.
@@ -584,7 +673,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const Entry& e : opaque) drawItem(*e.item, *e.gpu);
+    for (const Entry& e : opaque) drawItem(*e.item, *e.gpu, e.chunk);
     // The sky goes in after opaque geometry, at the far plane, so only uncovered pixels pay.
     if (drawSkyNow) {
         drawSky(frame, cam, aspect);
@@ -594,7 +683,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Entry& e : transparent) drawItem(*e.item, *e.gpu);
+        for (const Entry& e : transparent) drawItem(*e.item, *e.gpu, e.chunk);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -16,6 +16,8 @@ struct RenderStats {
     int itemsDrawn = 0;
     int itemsCulled = 0;  // outside a camera's view
     int cameras = 0;
+    int meshUploads = 0;     // vertex and index buffers (re)filled this frame
+    int textureUploads = 0;  // images (re)sent this frame
 };
 
 // Draws a RenderFrame with OpenGL ES 3 / GL 3.3 into the window's drawable: cameras by depth
