@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -12,6 +13,7 @@
 #include "engine/render/BillboardGeometry.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GridLod.h"
 #include "engine/render/InterfaceGeometry.h"
 #include "engine/render/Window.h"
 
@@ -24,8 +26,10 @@ Color32 to32(Color c) {
 }
 
 // A run of a large mesh's triangles that lie close together, culled and ordered on its own.
+// A grid mesh's chunk carries coarser index runs for when it is far away.
 struct MeshChunk {
     GLsizei firstIndex = 0, indexCount = 0;
+    std::array<GLsizei, GridLod::kLevels> levelFirst{}, levelCount{};  // all zero: no levels
     Vector3 centre;  // local bounding sphere
     float radius = 0;
 };
@@ -34,6 +38,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::vector<MeshChunk> chunks;  // empty for meshes small enough to draw whole
+    float cellSize = 0;             // local grid spacing of a grid mesh, 0 for others
     uint32_t version = 0;
     Vector3 centre;  // local bounding sphere
     float radius = 0;
@@ -187,6 +192,32 @@ std::vector<MeshChunk> chunkTriangles(const std::vector<Vector3>& positions, std
     return chunks;
 }
 
+// A grid mesh (the terrain) is chunked along its rows with the coarser levels of GridLod, so
+// far ground costs a fraction of its vertices and triangles.
+std::vector<MeshChunk> chunkGrid(const std::vector<Vector3>& positions, int columns,
+                                 std::vector<uint32_t>& idx) {
+    if (idx.size() / 3 <= kChunkTriangles) return {};
+    // Two triangles a quad: this many quads a side keeps a chunk within kChunkTriangles.
+    const int side = static_cast<int>(std::sqrt(double(kChunkTriangles) / 2));
+    std::vector<GridLod::Chunk> grid = GridLod::build(positions, columns, idx, side);
+    std::vector<MeshChunk> chunks;
+    idx.clear();
+    for (const GridLod::Chunk& g : grid) {
+        MeshChunk ch;
+        for (int k = 0; k < GridLod::kLevels; ++k) {
+            ch.levelFirst[k] = static_cast<GLsizei>(idx.size());
+            ch.levelCount[k] = static_cast<GLsizei>(g.levels[k].size());
+            idx.insert(idx.end(), g.levels[k].begin(), g.levels[k].end());
+        }
+        ch.firstIndex = ch.levelFirst[0];
+        ch.indexCount = ch.levelCount[0];
+        ch.centre = (g.boundsMin + g.boundsMax) * 0.5f;
+        ch.radius = ((g.boundsMax - g.boundsMin) * 0.5f).magnitude();
+        chunks.push_back(ch);
+    }
+    return chunks;
+}
+
 // Upper-left 3x3 of the inverse transpose, column-major, for normals.
 void normalMatrix(const Matrix4& model, float out[9]) {
     Matrix4 n = model.inverse().transposed();
@@ -224,7 +255,7 @@ struct GlRenderer::Impl {
     void drawCamera(const RenderFrame& frame, const RenderCamera& cam);
     void drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect);
     void setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
-    void drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk = nullptr);
+    void drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk = nullptr, int level = 0);
     GlProgram& useWorld(int variant) {
         if (variant != currentWorld) {
             worlds[variant].use();
@@ -327,7 +358,11 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
         idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
     }
     if (bad) Log::warning("mesh " + std::to_string(m.id()) + " has indices past its vertices");
-    g.chunks = idx.empty() ? std::vector<MeshChunk>{} : chunkTriangles(m.positions, idx);
+    const int columns = bad ? 0 : GridLod::detectColumns(n, idx);
+    g.cellSize = columns > 1 ? (m.positions[1] - m.positions[0]).magnitude() : 0;
+    g.chunks = idx.empty()   ? std::vector<MeshChunk>{}
+               : columns > 1 ? chunkGrid(m.positions, columns, idx)
+                             : chunkTriangles(m.positions, idx);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(WorldVertex)),
                  verts.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
@@ -483,7 +518,7 @@ void GlRenderer::Impl::setFrameUniforms(const RenderFrame& frame, const RenderCa
     currentWorld = -1;
 }
 
-void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk) {
+void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk, int level) {
     const RenderMaterial& mat = item.material;
     GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
     GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
@@ -513,8 +548,9 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     else
         glEnable(GL_CULL_FACE);
     glBindVertexArray(gpu.vao);
-    const GLsizei first = chunk ? chunk->firstIndex : 0;
-    const GLsizei count = chunk ? chunk->indexCount : gpu.indexCount;
+    const bool coarse = chunk && chunk->levelCount[level] > 0;
+    const GLsizei first = coarse ? chunk->levelFirst[level] : (chunk ? chunk->firstIndex : 0);
+    const GLsizei count = coarse ? chunk->levelCount[level] : (chunk ? chunk->indexCount : gpu.indexCount);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     ++stats.drawCalls;
@@ -637,6 +673,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         GpuMesh* gpu;
         const MeshChunk* chunk;
         float key;  // squared distance for transparent items
+        int level = 0;
     };
     std::vector<Entry> opaque, transparent;
     for (const DrawItem& item : frame.items) {
@@ -658,7 +695,10 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         for (const MeshChunk& ch : gpu->chunks) {
             Vector3 cc = item.model.transformPoint(ch.centre);
             if (!sphereVisible(planes, cc, ch.radius * scale)) continue;
-            list.push_back({&item, gpu, &ch, (cc - cam.position).sqrMagnitude()});
+            const float centreDistance = (cc - cam.position).magnitude();
+            const float nearest = std::max(0.f, centreDistance - ch.radius * scale);
+            const int level = GridLod::levelFor(nearest, gpu->cellSize * scale);
+            list.push_back({&item, gpu, &ch, centreDistance * centreDistance, level});
             any = true;
         }
         ++(any ? stats.itemsDrawn : stats.itemsCulled);
@@ -673,7 +713,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const Entry& e : opaque) drawItem(*e.item, *e.gpu, e.chunk);
+    for (const Entry& e : opaque) drawItem(*e.item, *e.gpu, e.chunk, e.level);
     // The sky goes in after opaque geometry, at the far plane, so only uncovered pixels pay.
     if (drawSkyNow) {
         drawSky(frame, cam, aspect);
@@ -683,7 +723,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Entry& e : transparent) drawItem(*e.item, *e.gpu, e.chunk);
+        for (const Entry& e : transparent) drawItem(*e.item, *e.gpu, e.chunk, e.level);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
