@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/physics/BenchGround.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,12 +20,9 @@ using namespace hunt;
 
 namespace {
 
-constexpr int kGrid = 257;
-constexpr int kRays = 4096;
-
-float terrainHeight(float x, float z) {
-    return 6.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f) + 1.5f * std::sin(x * 0.3f + z * 0.2f);
-}
+using bench::kGrid;
+using bench::kRays;
+using bench::terrainHeight;
 
 struct Ray {
     Vector3 origin, dir;
@@ -36,10 +34,8 @@ struct Level {
 
     Level() {
         PhysicsSystem::install(engine);
-        std::vector<float> h(kGrid * kGrid);
-        for (int r = 0; r < kGrid; ++r)
-            for (int c = 0; c < kGrid; ++c) h[r * kGrid + c] = terrainHeight(float(c), float(r));
-        engine.createObject("Ground")->addComponent<TerrainCollider>()->setHeights(kGrid, kGrid, 1, std::move(h));
+        engine.createObject("Ground")->addComponent<TerrainCollider>()->setHeights(kGrid, kGrid, 1,
+                                                                                  bench::groundHeights());
 
         std::mt19937 rng(1234);
         std::uniform_real_distribution<float> pos(5, kGrid - 6), size(0.6f, 4.0f), turn(0, 360), pitch(-40, -4);
@@ -55,9 +51,10 @@ struct Level {
         PhysicsSystem::of(engine).syncTransforms();
         for (int i = 0; i < kRays; ++i) {
             const float x = pos(rng), z = pos(rng);
-            const float yaw = turn(rng) * 3.14159265f / 180, p = pitch(rng) * 3.14159265f / 180;
-            rays.push_back({{x, terrainHeight(x, z) + 1.7f, z},
-                            {std::cos(p) * std::sin(yaw), std::sin(p), std::cos(p) * std::cos(yaw)}});
+            const float yaw = turn(rng), p = pitch(rng);
+            Ray ray;
+            bench::eyeShot(x, z, yaw, p, ray.origin, ray.dir);
+            rays.push_back(ray);
         }
     }
 };

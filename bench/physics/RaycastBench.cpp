@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/physics/BenchGround.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -15,12 +16,9 @@ using namespace hunt;
 
 namespace {
 
-constexpr int kGrid = 257;
-constexpr int kRays = 4096;
-
-float terrainHeight(float x, float z) {
-    return 6.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f) + 1.5f * std::sin(x * 0.3f + z * 0.2f);
-}
+using bench::kGrid;
+using bench::kRays;
+using bench::terrainHeight;
 
 struct Ray {
     Vector3 origin, dir;
@@ -33,11 +31,8 @@ struct Scene {
     std::vector<Ray> downward;  // straight down from above, as a placement probe casts
 
     Scene() {
-        std::vector<float> h(kGrid * kGrid);
-        for (int r = 0; r < kGrid; ++r)
-            for (int c = 0; c < kGrid; ++c) h[r * kGrid + c] = terrainHeight(float(c), float(r));
         BodyDesc t;
-        t.shape = ShapeDesc::heightfield(kGrid, kGrid, 1.0f, 1.0f, std::move(h));
+        t.shape = ShapeDesc::heightfield(kGrid, kGrid, 1.0f, 1.0f, bench::groundHeights());
         world.addBody(std::move(t));
 
         std::mt19937 rng(1234);
@@ -57,10 +52,9 @@ struct Scene {
         std::uniform_real_distribution<float> pitch(-40, -4);
         for (int i = 0; i < kRays; ++i) {
             float x = pos(rng), z = pos(rng);
-            float yaw = turn(rng) * 3.14159265f / 180, p = pitch(rng) * 3.14159265f / 180;
+            float yaw = turn(rng), p = pitch(rng);
             Ray ray;
-            ray.origin = {x, terrainHeight(x, z) + 1.7f, z};
-            ray.dir = {std::cos(p) * std::sin(yaw), std::sin(p), std::cos(p) * std::cos(yaw)};
+            bench::eyeShot(x, z, yaw, p, ray.origin, ray.dir);
             ray.length = 2000;
             rays.push_back(ray);
             downward.push_back({{x, 40, z}, {0, -1, 0}, 100});
