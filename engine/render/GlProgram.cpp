@@ -207,6 +207,7 @@ void main() {
 }
 )";
 
+// A cube-map sky: a full-viewport triangle at the far plane, looked up by view direction.
 const char* const kSkyVertex = R"(
 uniform mat4 uInverseViewProj;   // of the camera's rotation only
 out vec3 vDirection;
@@ -220,21 +221,27 @@ void main() {
 
 const char* const kSkyFragment = R"(
 in vec3 vDirection;
-uniform int uSkyMode;           // 1 gradient, 2 cube map
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
 uniform samplerCube uCube;
 out vec4 fragColor;
+void main() { fragColor = vec4(texture(uCube, normalize(vDirection)).rgb, 1.0); }
+)";
+
+// A gradient sky as a sphere of vertex colours around the camera, pushed to the far plane.
+const char* const kSkyDomeVertex = R"(
+in vec3 aPosition;
+in vec4 aColor;
+uniform mat4 uViewProj;         // of the camera's rotation only
+out vec4 vColor;
 void main() {
-    vec3 d = normalize(vDirection);
-    if (uSkyMode == 2) {
-        fragColor = vec4(texture(uCube, d).rgb, 1.0);
-    } else {
-        vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, sqrt(-d.y));
-        fragColor = vec4(c, 1.0);
-    }
+    vColor = aColor;
+    gl_Position = (uViewProj * vec4(aPosition, 1.0)).xyww;
 }
+)";
+
+const char* const kColorFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // A full-viewport triangle of one colour, for the tint pass.

@@ -15,6 +15,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GridLod.h"
 #include "engine/render/InterfaceGeometry.h"
+#include "engine/render/SkyDome.h"
 #include "engine/render/Window.h"
 
 namespace hunt {
@@ -230,10 +231,12 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     GlProgram worlds[4];  // plain, textured, reflective, soft spot
-    GlProgram sky, flat, ui;
+    GlProgram sky, dome, flat, ui;
     int currentWorld = -1;
     GLuint emptyVao = 0;
     StreamBuffer worldStream, uiStream;
+    StreamBuffer domeBuffer;  // the gradient sky's sphere, refilled when its colours change
+    SkyDome domeGeometry;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_map<uint64_t, GpuTexture> atlases;
@@ -275,7 +278,7 @@ GlRenderer::Impl::~Impl() {
     }
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : atlases) glDeleteTextures(1, &t.id);
-    for (StreamBuffer* s : {&worldStream, &uiStream}) {
+    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
         glDeleteVertexArrays(1, &s->vao);
         glDeleteBuffers(1, &s->vbo);
         glDeleteBuffers(1, &s->ibo);
@@ -296,6 +299,7 @@ bool GlRenderer::Impl::init(std::string* error) {
         setInt(worlds[v].uniform("uCube"), 1);
     }
     if (!sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
+        !dome.build("sky dome", prelude, GlShaders::kSkyDomeVertex, GlShaders::kColorFragment, error) ||
         !flat.build("tint", prelude, GlShaders::kFlatVertex, GlShaders::kFlatFragment, error) ||
         !ui.build("interface", prelude, GlShaders::kUiVertex, GlShaders::kUiFragment, error))
         return false;
@@ -304,14 +308,14 @@ bool GlRenderer::Impl::init(std::string* error) {
     ui.use();
     setInt(ui.uniform("uTexture"), 0);
     glGenVertexArrays(1, &emptyVao);
-    for (StreamBuffer* s : {&worldStream, &uiStream}) {
+    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
         glGenVertexArrays(1, &s->vao);
         glGenBuffers(1, &s->vbo);
         glGenBuffers(1, &s->ibo);
         glBindVertexArray(s->vao);
         glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
-        if (s == &worldStream)
+        if (s != &uiStream)
             worldAttributes();
         else
             uiAttributes();
@@ -561,29 +565,41 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
 void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect) {
     const SkySettings& s = frame.sky;
     GLuint cube = s.mode == SkyMode::CubeMap ? cubeFor(s.cube) : 0;
-    sky.use();
     Matrix4 rotOnly = Matrix4::view({0, 0, 0}, cam.rotation);
     RenderCamera persp = cam;
     persp.orthographic = false;  // the sky is at infinity either way
-    Matrix4 inv = (persp.projectionMatrix(aspect) * rotOnly).inverse();
-    setMatrix(sky.uniform("uInverseViewProj"), inv);
-    setInt(sky.uniform("uSkyMode"), cube ? 2 : 1);
-    setVec3(sky.uniform("uTop"), s.top.r, s.top.g, s.top.b);
-    setVec3(sky.uniform("uHorizon"), s.horizon.r, s.horizon.g, s.horizon.b);
-    setVec3(sky.uniform("uBottom"), s.bottom.r, s.bottom.g, s.bottom.b);
-    if (cube) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-        glActiveTexture(GL_TEXTURE0);
-    }
+    Matrix4 viewProj = persp.projectionMatrix(aspect) * rotOnly;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (cube) {
+        sky.use();
+        setMatrix(sky.uniform("uInverseViewProj"), viewProj.inverse());
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.triangles;
+    } else {
+        dome.use();
+        setMatrix(dome.uniform("uViewProj"), viewProj);
+        glBindVertexArray(domeBuffer.vao);
+        if (domeGeometry.recolor(s)) {
+            glBindBuffer(GL_ARRAY_BUFFER, domeBuffer.vbo);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(domeGeometry.vertices().size() * sizeof(WorldVertex)),
+                         domeGeometry.vertices().data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(domeGeometry.indices().size() * sizeof(uint32_t)),
+                         domeGeometry.indices().data(), GL_STATIC_DRAW);
+        }
+        const auto count = static_cast<GLsizei>(domeGeometry.indices().size());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        stats.triangles += static_cast<size_t>(count / 3);
+    }
     ++stats.drawCalls;
-    ++stats.triangles;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
