@@ -135,6 +135,9 @@ bool sphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float r) {
 // near the camera is drawn before the ground far away.
 constexpr size_t kChunkTriangles = 2048;
 
+// Submitted triangles after which a frame's queued work is flushed to the GL (see drawItem).
+constexpr int kFlushTriangles = 10000;
+
 Vector3 vmin(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 vmax(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
@@ -245,6 +248,7 @@ struct GlRenderer::Impl {
     RenderStats stats;
     uint64_t frameNumber = 0;
     int targetWidth = 0, targetHeight = 0;
+    int unflushedTriangles = 0;
 
     ~Impl();
     bool init(std::string* error);
@@ -560,6 +564,15 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     ++stats.drawCalls;
     stats.triangles += static_cast<size_t>(count / 3);
     if (!chunk) ++stats.itemsDrawn;
+    // Hand what is queued to the rasteriser threads in pieces: software GL starts drawing a
+    // piece at a flush, so the ground near the camera is being filled while the rest of the
+    // frame is still submitted, rather than all of it after the last draw.
+    unflushedTriangles += count / 3;
+    if (unflushedTriangles >= kFlushTriangles) {
+        glFlush();
+        ++stats.flushes;
+        unflushedTriangles = 0;
+    }
 }
 
 void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect) {
@@ -832,6 +845,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string* erro
 void GlRenderer::render(const RenderFrame& frame) {
     Impl& d = *impl_;
     d.stats = {};
+    d.unflushedTriangles = 0;
     d.targetWidth = d.window->drawableWidth();
     d.targetHeight = d.window->drawableHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -18,6 +18,7 @@ struct RenderStats {
     int cameras = 0;
     int meshUploads = 0;     // vertex and index buffers (re)filled this frame
     int textureUploads = 0;  // images (re)sent this frame
+    int flushes = 0;         // pieces handed to the GL before the end of the frame
 };
 
 // Draws a RenderFrame with OpenGL ES 3 / GL 3.3 into the window's drawable: cameras by depth
