@@ -36,10 +36,39 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void cpuCounter(benchmark::State& state, double cpuStart) {
-    state.counters["cpu_ms_all_threads"] =
-        (processCpuSeconds() - cpuStart) * 1e3 / double(std::max<int64_t>(state.iterations(), 1));
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
+
+// CPU seconds so far of the busiest of llvmpipe's rasteriser threads, from /proc.
+double rasterThreadSeconds() {
+    double busiest = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.rfind("llvmpipe", 0) != 0) continue;
+        double ns = 0;
+        std::ifstream(task.path() / "schedstat") >> ns;
+        busiest = std::max(busiest, ns * 1e-9);
+    }
+    return busiest;
+}
+
+// Where a frame's CPU time goes: all threads together, the application thread alone, and the
+// busiest rasteriser thread (a frame cannot be quicker than the larger of the last two).
+struct CpuMeter {
+    double all = processCpuSeconds(), app = threadCpuSeconds(), raster = rasterThreadSeconds();
+
+    void report(benchmark::State& state) const {
+        const double frames = double(std::max<int64_t>(state.iterations(), 1));
+        state.counters["cpu_ms_all_threads"] = (processCpuSeconds() - all) * 1e3 / frames;
+        state.counters["cpu_ms_app_thread"] = (threadCpuSeconds() - app) * 1e3 / frames;
+        state.counters["cpu_ms_raster_thread"] = (rasterThreadSeconds() - raster) * 1e3 / frames;
+    }
+};
 
 // The program's engine on a scene, with the program's frame drawer, and a handle that waits for
 // the GL on the drawer's context.
@@ -81,6 +110,7 @@ void count(Program& p, benchmark::State& state) {
     state.counters["draw_calls"] = drawn.drawCalls;
     state.counters["triangles_drawn"] = double(drawn.triangles);
     state.counters["uploads"] = drawn.meshUploads + drawn.textureUploads;
+    state.counters["flushes"] = drawn.flushes;
     state.counters["items"] = double(list.items.size());
     state.counters["list_triangles"] = double(triangles);
     state.counters["objects"] = double(objects);
@@ -93,9 +123,9 @@ void run(benchmark::State& state, const std::string& scene, double& seconds) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = processCpuSeconds();
+    const CpuMeter cpu;
     for (auto _ : state) p.frame();
-    cpuCounter(state, cpuStart);
+    cpu.report(state);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
               double(state.iterations());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -122,14 +152,14 @@ void BM_DemoSceneGameLoop(benchmark::State& state) {
         return;
     }
     int64_t n = 0;
-    const double cpuStart = processCpuSeconds();
+    const CpuMeter cpu;
     for (auto _ : state) {
         p.engine.frame(1.f / 60);
         p.drawer->present();
         if (++n % 8 == 0) p.waiter->finish();
     }
     p.waiter->finish();
-    cpuCounter(state, cpuStart);
+    cpu.report(state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     count(p, state);
 }
