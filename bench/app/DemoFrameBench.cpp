@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
@@ -26,7 +27,14 @@
 namespace hunt {
 namespace {
 
-double clearSeconds = 0, demoSeconds = 0;
+// Seconds a frame took in each repetition; the ratio printed at the end is of the medians.
+std::vector<double> clearSeconds, demoSeconds;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 // CPU seconds of every thread of the process (the application thread and llvmpipe's rasteriser
 // threads): the work a frame costs, less swayed than wall time by other load on the machine.
@@ -116,7 +124,7 @@ void count(Program& p, benchmark::State& state) {
     state.counters["objects"] = double(objects);
 }
 
-void run(benchmark::State& state, const std::string& scene, double& seconds) {
+void run(benchmark::State& state, const std::string& scene, std::vector<double>& seconds) {
     Program p;
     if (!p.open(scene)) {
         state.SkipWithError(("cannot draw " + scene).c_str());
@@ -126,8 +134,8 @@ void run(benchmark::State& state, const std::string& scene, double& seconds) {
     const CpuMeter cpu;
     for (auto _ : state) p.frame();
     cpu.report(state);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-              double(state.iterations());
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                      double(state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     count(p, state);
 }
@@ -164,9 +172,11 @@ void BM_DemoSceneGameLoop(benchmark::State& state) {
     count(p, state);
 }
 
-BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
-BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
+// Three repetitions each, reported with their median: the machine is shared, and a single pass
+// can land in a moment of load from elsewhere.
+BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 
 }  // namespace
 }  // namespace hunt
@@ -178,8 +188,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (hunt::clearSeconds > 0 && hunt::demoSeconds > 0)
-        std::cout << "demo frame / clear-only frame: " << hunt::demoSeconds / hunt::clearSeconds
+    const double clear = hunt::median(hunt::clearSeconds), demo = hunt::median(hunt::demoSeconds);
+    if (clear > 0 && demo > 0)
+        std::cout << "demo frame / clear-only frame (medians): " << demo / clear
                   << "\n";
     return 0;
 }
