@@ -4,15 +4,6 @@
 #include <cmath>
 
 namespace hunt {
-namespace {
-
-Color32 to32(Color c) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    return {q(c.r), q(c.g), q(c.b), q(c.a)};
-}
-
-}  // namespace
-
 BillboardBatch& BillboardGeometry::batch(const std::shared_ptr<const Texture>& texture, bool softSpot, bool additive) {
     if (batches_.empty() || batches_.back().texture != texture ||
         batches_.back().softSpot != softSpot || batches_.back().additive != additive) {
@@ -40,7 +31,7 @@ void BillboardGeometry::addTrail(const TrailStrip& t) {
         Vector3 side = Vector3::cross(tangent, toEye).normalized();
         if (side == Vector3::zero()) side = right_;
         float w = (t.startWidth + (t.endWidth - t.startWidth) * f) * 0.5f;
-        Color32 c = to32(t.startColor + (t.endColor - t.startColor) * f);
+        Color32 c = (t.startColor + (t.endColor - t.startColor) * f).to32();
         vertices_.push_back({t.points[i] - side * w, toEye, {f, 0}, c});
         vertices_.push_back({t.points[i] + side * w, toEye, {f, 1}, c});
     }
@@ -65,7 +56,7 @@ void BillboardGeometry::addParticles(const ParticleBatch& p) {
         }
         r *= h;
         u *= h;
-        Color32 c = to32(q.color);
+        Color32 c = q.color.to32();
         uint32_t base = static_cast<uint32_t>(vertices_.size());
         vertices_.push_back({q.position - r - u, normal, {0, 0}, c});
         vertices_.push_back({q.position + r - u, normal, {1, 0}, c});

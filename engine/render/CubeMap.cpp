@@ -4,15 +4,6 @@
 #include <cmath>
 
 namespace hunt {
-namespace {
-
-Color32 to32(Color c) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    return {q(c.r), q(c.g), q(c.b), q(c.a)};
-}
-
-}  // namespace
-
 uint64_t nextTextureId();  // shared with Texture: GPU objects of both live in one cache space
 
 CubeMap::CubeMap() : id_(nextTextureId()) {}
@@ -53,7 +44,7 @@ CubeMap CubeMap::fromGradient(int size, Color top, Color horizon, Color bottom) 
                 Color c = h >= 0 ? horizon + (top - horizon) * std::sqrt(h)
                                  : horizon + (bottom - horizon) * std::sqrt(-h);
                 c.a = 1;
-                img.setPixel(x, y, to32(c));
+                img.setPixel(x, y, c.to32());
             }
     }
     return cube;

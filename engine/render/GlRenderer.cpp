@@ -21,11 +21,6 @@
 namespace hunt {
 namespace {
 
-Color32 to32(Color c) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    return {q(c.r), q(c.g), q(c.b), q(c.a)};
-}
-
 // A run of a large mesh's triangles that lie close together, culled and ordered on its own.
 // A grid mesh's chunk carries coarser index runs for when it is far away.
 struct MeshChunk {
@@ -352,7 +347,7 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
         verts[i].position = m.positions[i];
         verts[i].normal = i < m.normals.size() ? m.normals[i] : Vector3::up();
         verts[i].uv = i < m.uvs.size() ? m.uvs[i] : Vector2::zero();
-        verts[i].color = i < m.colors.size() ? to32(m.colors[i]) : Color32{255, 255, 255, 255};
+        verts[i].color = i < m.colors.size() ? m.colors[i].to32() : Color32{255, 255, 255, 255};
     }
     // Indices past the vertex list would read outside the buffer: drop those triangles.
     std::vector<uint32_t> idx;

@@ -8,11 +8,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Color32 to32(Color c) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    return {q(c.r), q(c.g), q(c.b), q(c.a)};
-}
-
 }  // namespace
 
 void InterfaceGeometry::beginBatch(UiBatchMode mode, const std::shared_ptr<const Texture>& texture,
@@ -44,7 +39,7 @@ void InterfaceGeometry::addQuad(const UiQuad& q) {
     if (q.fill != QuadFill::None && amount <= 0) return;
     if (q.rect.width <= 0 || q.rect.height <= 0) return;
     beginBatch(q.texture ? UiBatchMode::Texture : UiBatchMode::Colour, q.texture, nullptr);
-    Color32 c = to32(q.color);
+    Color32 c = q.color.to32();
 
     float x0 = q.rect.x * sx_, y0 = q.rect.y * sy_;
     float x1 = (q.rect.x + q.rect.width) * sx_, y1 = (q.rect.y + q.rect.height) * sy_;
@@ -119,7 +114,7 @@ void InterfaceGeometry::addQuad(const UiQuad& q) {
 void InterfaceGeometry::addGlyphs(const std::vector<GlyphQuad>& glyphs) {
     for (const GlyphQuad& g : glyphs) {
         beginBatch(UiBatchMode::Glyphs, nullptr, g.atlas);
-        Color32 c = to32(g.color);
+        Color32 c = g.color.to32();
         uint32_t a = vertex(g.x0, g.y0, g.u0, g.v0, c);
         uint32_t b = vertex(g.x1, g.y0, g.u1, g.v0, c);
         uint32_t cc = vertex(g.x1, g.y1, g.u1, g.v1, c);

@@ -6,15 +6,6 @@
 #include "engine/math/Mathf.h"
 
 namespace hunt {
-namespace {
-
-Color32 to32(Color c) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-    return {q(c.r), q(c.g), q(c.b), 255};
-}
-
-}  // namespace
-
 Color skyGradientColor(const SkySettings& sky, Vector3 direction) {
     const float y = direction.normalized().y;
     return y >= 0 ? Color::lerp(sky.horizon, sky.top, std::sqrt(y))
@@ -46,7 +37,7 @@ SkyDome::SkyDome() {
 
 bool SkyDome::recolor(const SkySettings& sky) {
     if (colored_ && sky.top == top_ && sky.horizon == horizon_ && sky.bottom == bottom_) return false;
-    for (WorldVertex& v : vertices_) v.color = to32(skyGradientColor(sky, v.position));
+    for (WorldVertex& v : vertices_) v.color = skyGradientColor(sky, v.position).to32();
     top_ = sky.top;
     horizon_ = sky.horizon;
     bottom_ = sky.bottom;
