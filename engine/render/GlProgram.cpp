@@ -273,17 +273,23 @@ void main() {
 }
 )";
 
+// Built in three variants (plain colour, TEXTURED, GLYPHS), so a pixel of a plain panel never
+// pays for a texture look-up it does not use.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;              // 0 colour, 1 texture, 2 glyph coverage
+#if defined(TEXTURED) || defined(GLYPHS)
 uniform sampler2D uTexture;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
-    if (uMode == 1) c *= texture(uTexture, vUv);
-    else if (uMode == 2) c.a *= texture(uTexture, vUv).r;
-    fragColor = c;
+#if defined(TEXTURED)
+    fragColor = vColor * texture(uTexture, vUv);
+#elif defined(GLYPHS)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

@@ -229,7 +229,8 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     GlProgram worlds[4];  // plain, textured, reflective, soft spot
-    GlProgram sky, dome, flat, ui;
+    GlProgram sky, dome, flat;
+    GlProgram uis[3];  // by UiBatchMode: colour, texture, glyphs
     int currentWorld = -1;
     GLuint emptyVao = 0;
     StreamBuffer worldStream, uiStream;
@@ -299,13 +300,18 @@ bool GlRenderer::Impl::init(std::string* error) {
     }
     if (!sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
         !dome.build("sky dome", prelude, GlShaders::kSkyDomeVertex, GlShaders::kColorFragment, error) ||
-        !flat.build("tint", prelude, GlShaders::kFlatVertex, GlShaders::kFlatFragment, error) ||
-        !ui.build("interface", prelude, GlShaders::kUiVertex, GlShaders::kUiFragment, error))
+        !flat.build("tint", prelude, GlShaders::kFlatVertex, GlShaders::kFlatFragment, error))
         return false;
+    const char* uiDefines[3] = {"", "#define TEXTURED\n", "#define GLYPHS\n"};
+    for (int v = 0; v < 3; ++v) {
+        std::string head = std::string(prelude) + uiDefines[v];
+        if (!uis[v].build("interface", head.c_str(), GlShaders::kUiVertex, GlShaders::kUiFragment, error))
+            return false;
+        uis[v].use();
+        setInt(uis[v].uniform("uTexture"), 0);
+    }
     sky.use();
     setInt(sky.uniform("uCube"), 1);
-    ui.use();
-    setInt(ui.uniform("uTexture"), 0);
     glGenVertexArrays(1, &emptyVao);
     for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
         glGenVertexArrays(1, &s->vao);
@@ -793,9 +799,12 @@ void GlRenderer::Impl::drawInterface(const RenderFrame& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    ui.use();
     currentWorld = -1;
-    if (int loc = ui.uniform("uTargetSize"); loc >= 0) glUniform2f(loc, float(targetWidth), float(targetHeight));
+    for (GlProgram& ui : uis) {
+        ui.use();
+        if (int loc = ui.uniform("uTargetSize"); loc >= 0) glUniform2f(loc, float(targetWidth), float(targetHeight));
+    }
+    int current = -1;
     glBindVertexArray(uiStream.vao);
     glBindBuffer(GL_ARRAY_BUFFER, uiStream.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.vertices().size() * sizeof(UiVertex)),
@@ -808,7 +817,11 @@ void GlRenderer::Impl::drawInterface(const RenderFrame& frame) {
         GLuint tex = 0;
         if (b.mode == UiBatchMode::Texture) tex = textureFor(b.texture);
         if (b.mode == UiBatchMode::Glyphs) tex = atlasFor(*b.atlas);
-        setInt(ui.uniform("uMode"), tex ? static_cast<int>(b.mode) : 0);
+        const int variant = tex ? static_cast<int>(b.mode) : 0;
+        if (variant != current) {
+            uis[variant].use();
+            current = variant;
+        }
         if (tex) glBindTexture(GL_TEXTURE_2D, tex);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
