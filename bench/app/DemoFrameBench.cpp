@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Console.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
 #include "engine/core/Engine.h"
@@ -150,6 +151,26 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 
 void BM_DemoSceneFrame(benchmark::State& state) { run(state, "Demo", demoSeconds); }
 
+// The hunting scene, with the level's briefing up and with the hunt under way (the player pressed
+// OK), for comparison with the demo.
+void BM_HuntSceneFrame(benchmark::State& state) {
+    Program p;
+    if (!p.open("KQ_MYGame_Play")) {
+        state.SkipWithError("cannot draw the hunting scene");
+        return;
+    }
+    if (state.range(0) == 1) {
+        Console console(p.engine);
+        console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
+        for (int i = 0; i < 10; ++i) p.frame();
+    }
+    const CpuMeter cpu;
+    for (auto _ : state) p.frame();
+    cpu.report(state);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    count(p, state);
+}
+
 // As the window loop runs: a frame and a buffer swap, no finish, so the application thread
 // prepares the next frame while the rasteriser threads finish the last one. A finish every
 // eighth frame keeps the queued work inside the measured time.
@@ -176,6 +197,7 @@ void BM_DemoSceneGameLoop(benchmark::State& state) {
 // can land in a moment of load from elsewhere.
 BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 
 }  // namespace
