@@ -46,6 +46,7 @@ void FrameDrawer::draw(Engine& engine) {
 
 void FrameDrawer::present() { impl_->window->swapBuffers(); }
 bool FrameDrawer::screenshot(const std::string& pngPath) const { return impl_->renderer->screenshot(pngPath); }
+Bitmap FrameDrawer::picture() const { return impl_->renderer->readPixels(); }
 Window& FrameDrawer::window() { return *impl_->window; }
 int FrameDrawer::drawCalls() const { return impl_->renderer->stats().drawCalls; }
 const RenderStats& FrameDrawer::stats() const { return impl_->renderer->stats(); }

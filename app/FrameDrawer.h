@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/Bitmap.h"
 
 namespace hunt {
 
@@ -23,6 +24,8 @@ public:
     void draw(Engine& engine) override;
     void present();
     bool screenshot(const std::string& pngPath) const;
+    // The last frame's pixels, top row first.
+    Bitmap picture() const;
     Window& window();
     int drawCalls() const;
     // What the last frame drew: draw calls, triangles, uploads.

@@ -31,13 +31,7 @@ protected:
     // Draws one more frame and reads it back.
     Bitmap shot() {
         engine.frame(1.f / 60);
-        const std::string path = ::testing::TempDir() + "demo_scene_shot.png";
-        EXPECT_TRUE(drawer->screenshot(path));
-        std::string error;
-        auto img = Bitmap::load(path, &error);
-        EXPECT_TRUE(img) << error;
-        std::remove(path.c_str());
-        return img ? *img : Bitmap();
+        return drawer->picture();
     }
 
     Engine engine;
