@@ -93,11 +93,13 @@ int GlProgram::uniform(const char* name) const {
 namespace GlShaders {
 
 // Lighting and fog are worked out per vertex: in software GL the fragment stage is the cost
-// that grows with the screen, the vertex stage only with the scene. The body is built in four
-// variants, so no fragment pays for a branch it never takes: plain (one colour varying, fog baked
-// in), TEXTURED and SPOT (the colour arrives already scaled by the fog factor, with the fog's
-// share as a second varying, so a fragment is one multiply-add over its texel), and REFLECTIVE
-// (position and normal for the per-fragment cube-map term of glass, fog applied after it).
+// that grows with the screen, the vertex stage only with the scene. The body is built in five
+// variants, so no fragment pays for a branch it never takes (software GL runs both sides of a
+// branch on a uniform, texture look-ups included): plain (one colour varying, fog baked in),
+// TEXTURED and SPOT (the colour arrives already scaled by the fog factor, with the fog's share as
+// a second varying, so a fragment is one multiply-add over its texel), and REFLECTIVE, with or
+// without REFLECTIVE_TEXTURE (position and normal for the per-fragment cube-map term of glass,
+// fog applied after it).
 const char* const kWorldVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -179,7 +181,6 @@ uniform sampler2D uTexture;
 in float vFog;
 in vec3 vWorld;
 in vec3 vNormal;
-uniform int uTextureMode;      // 0 none, 1 texture
 uniform samplerCube uCube;
 uniform float uReflection;
 uniform vec3 uCameraPos;
@@ -195,7 +196,9 @@ void main() {
     fragColor = vec4(vColor.rgb + vFogAdd, vColor.a * clamp(1.0 - d, 0.0, 1.0));
 #elif defined(REFLECTIVE)
     vec4 c = vColor;
-    if (uTextureMode == 1) c *= texture(uTexture, vUv);
+#ifdef REFLECTIVE_TEXTURE
+    c *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 view = normalize(vWorld - uCameraPos);

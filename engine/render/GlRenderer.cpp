@@ -228,7 +228,7 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 
 struct GlRenderer::Impl {
     Window* window = nullptr;
-    GlProgram worlds[4];  // plain, textured, reflective, soft spot
+    GlProgram worlds[5];  // plain, textured, reflective, soft spot, textured reflective
     GlProgram sky, dome, flat;
     GlProgram uis[3];  // by UiBatchMode: colour, texture, glyphs
     int currentWorld = -1;
@@ -288,8 +288,9 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::init(std::string* error) {
     const char* prelude = window->shaderPrelude();
-    const char* defines[4] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n"};
-    for (int v = 0; v < 4; ++v) {
+    const char* defines[5] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
+                              "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n"};
+    for (int v = 0; v < 5; ++v) {
         std::string head = std::string(prelude) + defines[v];
         if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
                              GlShaders::kWorldFragment, error))
@@ -531,13 +532,12 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     const RenderMaterial& mat = item.material;
     GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
     GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
-    GlProgram& world = useWorld(cube ? 2 : (tex ? 1 : 0));
+    GlProgram& world = useWorld(cube ? (tex ? 4 : 2) : (tex ? 1 : 0));
     setMatrix(world.uniform("uModel"), item.model);
     float nm[9];
     normalMatrix(item.model, nm);
     if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, nm);
     setColor(world.uniform("uColor"), mat.color);
-    setInt(world.uniform("uTextureMode"), tex ? 1 : 0);
     if (tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
