@@ -17,8 +17,6 @@ SkySettings valleySky() {
     return s;
 }
 
-Color unpack(Color32 c) { return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f}; }
-
 float channelError(Color a, Color b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
@@ -45,7 +43,7 @@ TEST(SkyDomeTest, EveryDirectionMeetsTheDomeInAColourCloseToTheGradient) {
     const auto& v = dome.vertices();
     const auto& idx = dome.indices();
     for (const WorldVertex& w : v)
-        EXPECT_LE(channelError(unpack(w.color), skyGradientColor(sky, w.position)), 0.5f / 255 + 1e-6f);
+        EXPECT_LE(channelError(w.color.toColor(), skyGradientColor(sky, w.position)), 0.5f / 255 + 1e-6f);
 
     RandomGenerator random(11);
     float worst = 0;
@@ -59,7 +57,7 @@ TEST(SkyDomeTest, EveryDirectionMeetsTheDomeInAColourCloseToTheGradient) {
             float u = 0, w = 0;
             if (!crossing(d, a.position, b.position, c.position, u, w)) continue;
             hit = true;
-            const Color ca = unpack(a.color), cb = unpack(b.color), cc = unpack(c.color);
+            const Color ca = a.color.toColor(), cb = b.color.toColor(), cc = c.color.toColor();
             const Color drawn{ca.r + u * (cb.r - ca.r) + w * (cc.r - ca.r),
                               ca.g + u * (cb.g - ca.g) + w * (cc.g - ca.g),
                               ca.b + u * (cb.b - ca.b) + w * (cc.b - ca.b), 1};
