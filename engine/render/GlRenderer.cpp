@@ -15,20 +15,12 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GridLod.h"
 #include "engine/render/InterfaceGeometry.h"
+#include "engine/render/MeshChunks.h"
 #include "engine/render/SkyDome.h"
 #include "engine/render/Window.h"
 
 namespace hunt {
 namespace {
-
-// A run of a large mesh's triangles that lie close together, culled and ordered on its own.
-// A grid mesh's chunk carries coarser index runs for when it is far away.
-struct MeshChunk {
-    GLsizei firstIndex = 0, indexCount = 0;
-    std::array<GLsizei, GridLod::kLevels> levelFirst{}, levelCount{};  // all zero: no levels
-    Vector3 centre;  // local bounding sphere
-    float radius = 0;
-};
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -125,97 +117,8 @@ bool sphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float r) {
     return true;
 }
 
-// Meshes with more triangles than this (the terrain) are split into a grid of chunks over their
-// two widest axes, so the parts behind or beside the camera cost no vertex work, and the ground
-// near the camera is drawn before the ground far away.
-constexpr size_t kChunkTriangles = 2048;
-
 // Submitted triangles after which a frame's queued work is flushed to the GL (see drawItem).
 constexpr int kFlushTriangles = 10000;
-
-Vector3 vmin(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vector3 vmax(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
-
-std::vector<MeshChunk> chunkTriangles(const std::vector<Vector3>& positions, std::vector<uint32_t>& idx) {
-    const size_t triangles = idx.size() / 3;
-    if (triangles <= kChunkTriangles) return {};
-    Vector3 lo = positions[idx[0]], hi = lo;
-    for (uint32_t i : idx) {
-        lo = vmin(lo, positions[i]);
-        hi = vmax(hi, positions[i]);
-    }
-    const Vector3 size = hi - lo;
-    const float extent[3] = {size.x, size.y, size.z};
-    int a = 0, b = 1;  // the two widest axes
-    if (extent[2] > extent[a] && extent[2] >= extent[b]) {
-        if (extent[b] > extent[a]) a = b;
-        b = 2;
-    } else if (extent[2] > extent[a]) {
-        a = 2;
-    } else if (extent[2] > extent[b]) {
-        b = 2;
-    }
-    const int n = std::min(8, static_cast<int>(std::ceil(std::sqrt(double(triangles) / kChunkTriangles))));
-    auto axis = [](Vector3 v, int k) { return k == 0 ? v.x : (k == 1 ? v.y : v.z); };
-    auto cellOf = [&](size_t t) {
-        Vector3 c = (positions[idx[t * 3]] + positions[idx[t * 3 + 1]] + positions[idx[t * 3 + 2]]) / 3.f;
-        auto cell = [&](int k) {
-            float span = axis(size, k);
-            int i = span > 0 ? static_cast<int>((axis(c, k) - axis(lo, k)) / span * n) : 0;
-            return std::clamp(i, 0, n - 1);
-        };
-        return cell(a) * n + cell(b);
-    };
-    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(n * n));
-    for (size_t t = 0; t < triangles; ++t) {
-        auto& cell = cells[static_cast<size_t>(cellOf(t))];
-        cell.insert(cell.end(), {idx[t * 3], idx[t * 3 + 1], idx[t * 3 + 2]});
-    }
-    std::vector<MeshChunk> chunks;
-    idx.clear();
-    for (const auto& cell : cells) {
-        if (cell.empty()) continue;
-        Vector3 clo = positions[cell[0]], chi = clo;
-        for (uint32_t i : cell) {
-            clo = vmin(clo, positions[i]);
-            chi = vmax(chi, positions[i]);
-        }
-        MeshChunk ch;
-        ch.firstIndex = static_cast<GLsizei>(idx.size());
-        ch.indexCount = static_cast<GLsizei>(cell.size());
-        ch.centre = (clo + chi) * 0.5f;
-        ch.radius = ((chi - clo) * 0.5f).magnitude();
-        chunks.push_back(ch);
-        idx.insert(idx.end(), cell.begin(), cell.end());
-    }
-    return chunks;
-}
-
-// A grid mesh (the terrain) is chunked along its rows with the coarser levels of GridLod, so
-// far ground costs a fraction of its vertices and triangles.
-std::vector<MeshChunk> chunkGrid(const std::vector<Vector3>& positions, int columns,
-                                 std::vector<uint32_t>& idx) {
-    if (idx.size() / 3 <= kChunkTriangles) return {};
-    // Two triangles a quad: this many quads a side keeps a chunk within kChunkTriangles.
-    const int side = static_cast<int>(std::sqrt(double(kChunkTriangles) / 2));
-    std::vector<GridLod::Chunk> grid = GridLod::build(positions, columns, idx, side);
-    std::vector<MeshChunk> chunks;
-    idx.clear();
-    for (const GridLod::Chunk& g : grid) {
-        MeshChunk ch;
-        for (int k = 0; k < GridLod::kLevels; ++k) {
-            ch.levelFirst[k] = static_cast<GLsizei>(idx.size());
-            ch.levelCount[k] = static_cast<GLsizei>(g.levels[k].size());
-            idx.insert(idx.end(), g.levels[k].begin(), g.levels[k].end());
-        }
-        ch.firstIndex = ch.levelFirst[0];
-        ch.indexCount = ch.levelCount[0];
-        ch.centre = (g.boundsMin + g.boundsMax) * 0.5f;
-        ch.radius = ((g.boundsMax - g.boundsMin) * 0.5f).magnitude();
-        chunks.push_back(ch);
-    }
-    return chunks;
-}
 
 // Upper-left 3x3 of the inverse transpose, column-major, for normals.
 void normalMatrix(const Matrix4& model, float out[9]) {
@@ -370,9 +273,7 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
     if (bad) Log::warning("mesh " + std::to_string(m.id()) + " has indices past its vertices");
     const int columns = bad ? 0 : GridLod::detectColumns(n, idx);
     g.cellSize = columns > 1 ? (m.positions[1] - m.positions[0]).magnitude() : 0;
-    g.chunks = idx.empty()   ? std::vector<MeshChunk>{}
-               : columns > 1 ? chunkGrid(m.positions, columns, idx)
-                             : chunkTriangles(m.positions, idx);
+    g.chunks = MeshChunks::cut(m.positions, columns, idx);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(WorldVertex)),
                  verts.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
