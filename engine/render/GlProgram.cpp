@@ -229,7 +229,8 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uCube, normalize(vDirection)).rgb, 1.0); }
 )";
 
-// A gradient sky as a sphere of vertex colours around the camera, pushed to the far plane.
+// A gradient sky as a sphere of vertex colours around the camera, pushed to the far plane; drawn
+// with the plain variant of the world fragment shader.
 const char* const kSkyDomeVertex = R"(
 in vec3 aPosition;
 in vec4 aColor;
@@ -239,12 +240,6 @@ void main() {
     vColor = aColor;
     gl_Position = (uViewProj * vec4(aPosition, 1.0)).xyww;
 }
-)";
-
-const char* const kColorFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
 )";
 
 // A full-viewport triangle of one colour, for the tint pass.

@@ -32,7 +32,6 @@ extern const char* const kWorldFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSkyDomeVertex;
-extern const char* const kColorFragment;
 extern const char* const kFlatVertex;
 extern const char* const kFlatFragment;
 extern const char* const kUiVertex;

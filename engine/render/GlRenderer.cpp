@@ -203,7 +203,7 @@ bool GlRenderer::Impl::init(std::string* error) {
         setInt(worlds[v].uniform("uCube"), 1);
     }
     if (!sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
-        !dome.build("sky dome", prelude, GlShaders::kSkyDomeVertex, GlShaders::kColorFragment, error) ||
+        !dome.build("sky dome", prelude, GlShaders::kSkyDomeVertex, GlShaders::kWorldFragment, error) ||
         !flat.build("tint", prelude, GlShaders::kFlatVertex, GlShaders::kFlatFragment, error))
         return false;
     const char* uiDefines[3] = {"", "#define TEXTURED\n", "#define GLYPHS\n"};
