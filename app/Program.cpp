@@ -41,6 +41,7 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string audioOut;
+    bool touch = false;
 };
 
 int runScript(Console& console, std::istream& in) {
@@ -99,6 +100,7 @@ int runProgram(const std::vector<std::string>& args) {
     app.add_option("--script", opt.script, "Run the automation console on FILE ('-' for standard input)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames) to FILE");
     app.add_option("--audio-out", opt.audioOut, "Render the sound mix to FILE.wav instead of a device");
+    app.add_flag("--touch", opt.touch, "Show the on-screen touch controls, as on a touch screen");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -109,7 +111,7 @@ int runProgram(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "hunt: " << e.what() << "\n" << "usage: hunt [--headless] [--data-dir DIR] [--seed N] "
                   << "[--frames N] [--dt SECONDS] [--scene NAME|FILE] [--script FILE|-] [--screenshot FILE] "
-                  << "[--audio-out FILE.wav]\n";
+                  << "[--audio-out FILE.wav] [--touch]\n";
         return 2;
     }
 
@@ -139,6 +141,8 @@ int runProgram(const std::vector<std::string>& args) {
         services.audio.output = AudioOutput::Device;
     }
     setUpEngine(engine, folders.packaged, std::move(services));
+    if (opt.touch)
+        if (auto* input = engine.system<InputSystem>()) input->state().touchScreen = true;
 
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front().name;

@@ -11,6 +11,7 @@
 #include "game/hunt/Timer.h"
 #include "game/hunt/TypingText.h"
 #include "game/menus/Guns_Selection_PP.h"
+#include "game/rifle/RifleTypes.h"
 #include "game/menus/LevelSelection_PP.h"
 #include "game/menus/MenuLauncher.h"
 #include "game/state/GlobalScripts.h"
@@ -48,4 +49,6 @@ void registerGameTypes() {
     s.add("Timer", "timemanager", &Timer::timemanager);
     s.add("PlayerPrefManager_old", "instance", &PlayerPrefManager_old::instance);
     s.add("PlayerPrefManager", "instance", &PlayerPrefManager::instance);
+
+    registerRifleTypes();
 }

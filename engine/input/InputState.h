@@ -28,6 +28,9 @@ public:
     bool mouseFollowsTouch = true;
     // The left mouse button acts as finger 0, for machines without a touch screen.
     bool mouseAsTouch = false;
+    // The device has a touch screen (the window back end finds one, or the game was started for
+    // touch): the game shows its on-screen controls.
+    bool touchScreen = false;
 
     void beginFrame();
     // Pointer events the event causes are added to pointerActions().

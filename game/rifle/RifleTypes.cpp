@@ -1,0 +1,33 @@
+#include "game/rifle/RifleTypes.h"
+
+#include "engine/data/Statics.h"
+#include "engine/data/TypeRegistry.h"
+#include "game/rifle/CameraFollowRotate.h"
+#include "game/rifle/FPSController.h"
+#include "game/rifle/FPSInputController.h"
+#include "game/rifle/FPSInputControllerMobile.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/GunHanddle.h"
+#include "game/rifle/ShellDrop.h"
+#include "game/rifle/ThermalCamView.h"
+#include "game/rifle/follow.h"
+
+using namespace hunt;
+
+void registerRifleTypes() {
+    TypeRegistry& types = TypeRegistry::global();
+    types.add<Gun>();
+    types.add<GunHanddle>();
+    types.add<ShellDrop>();
+    types.add<FPSController>();
+    types.add<FPSInputController>();
+    types.add<FPSInputControllerMobile>();
+    types.add<ThermalCamView>();
+    types.add<CameraFollowRotate>();
+
+    Statics& s = Statics::global();
+    s.add("Gun", "instance", &Gun::instance);
+    s.add("Gun", "camDetachChk", &Gun::camDetachChk);
+    s.add("FPSController", "instance", &FPSController::instance);
+    s.add("follow", "followChk", &follow::followChk);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the rifle's components and statics.
+void registerRifleTypes();

@@ -1,0 +1,8 @@
+#pragma once
+
+// The bullet camera's preset class. For now it carries only the flag the rifle sets when a shot
+// is aimed at a hit receiver; the presets themselves come with the bullet's flight.
+class follow {
+public:
+    static bool followChk;
+};
