@@ -1,7 +1,7 @@
 #include "game/rifle/RifleTypes.h"
 
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/rifle/CameraFollowRotate.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"

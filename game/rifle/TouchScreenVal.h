@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/data/FieldType.h"
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/FieldType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Image.h"
