@@ -9,8 +9,9 @@
 using namespace hunt;
 
 void FPSInputController::awake() {
-    gunHanddle = Ref<GunHanddle>(getComponent<GunHanddle>());
-    FPSmotor = Ref<FPSController>(getComponent<FPSController>());
+    // From this object, unless the scene names them (one front-end per rifle model).
+    if (!gunHanddle) gunHanddle = Ref<GunHanddle>(getComponent<GunHanddle>());
+    if (!FPSmotor) FPSmotor = Ref<FPSController>(getComponent<FPSController>());
 }
 
 void FPSInputController::start() {

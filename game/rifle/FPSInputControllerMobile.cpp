@@ -31,8 +31,9 @@ void placeImage(const Ref<Image>& image, Vector2 centre, Vector2 size, Vector2 s
 }  // namespace
 
 void FPSInputControllerMobile::awake() {
-    gunHanddle = Ref<GunHanddle>(getComponent<GunHanddle>());
-    FPSmotor = Ref<FPSController>(getComponent<FPSController>());
+    // From this object, unless the scene names them (one front-end per rifle model).
+    if (!gunHanddle) gunHanddle = Ref<GunHanddle>(getComponent<GunHanddle>());
+    if (!FPSmotor) FPSmotor = Ref<FPSController>(getComponent<FPSController>());
 }
 
 void FPSInputControllerMobile::start() {

@@ -12,6 +12,7 @@
 #include "game/hunt/TimeManager.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/follow.h"
+#include "game/state/GlobalScripts.h"
 
 using namespace hunt;
 
@@ -304,7 +305,10 @@ void Gun::easeFieldOfView() {
 }
 
 void Gun::update() {
-    if (!bullet && Time::timeScale() != 1 && time) time->DoSlowotion(1, 1);
+    // Normal speed after a bullet's slow motion, while the hunt runs: the briefing, the pause and
+    // the end of the level hold the game still on purpose, and the rifle leaves them be.
+    const bool hunting = GlobalScripts::GameStarted && !GlobalScripts::timeOver;
+    if (!bullet && hunting && Time::timeScale() != 1 && time) time->DoSlowotion(1, 1);
     if (!Zooming && mainSlider) mainSlider->setValue(0);
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
     Animation* anim = animation();
