@@ -6,11 +6,11 @@ import json
 import os
 
 GUN_LAYER = 9
-SCOPE_HEIGHT = 0.075  # the scope's axis above the bore, the same on every rifle
+SCOPE_HEIGHT = 0.05  # the scope's axis above the bore, the same on every rifle
 # Where the rifle rests under the head camera, and where the rifle camera moves to put the eye
 # behind the scope when the scope is raised.
-REST = [0.15, -0.17, 0.32]
-EYE = [REST[0], REST[1] + SCOPE_HEIGHT, 0.06]
+REST = [0.13, -0.14, 0.5]
+EYE = [REST[0], REST[1] + SCOPE_HEIGHT, REST[2] - 0.27]
 
 # index: name, action, zoom steps (field of view, degrees), tuning, shot sound, stock material
 RIFLES = [
@@ -25,13 +25,14 @@ RIFLES = [
     dict(name="Tactical 6.5", semi=True, zoom=[24, 12, 7, 4], FireRate=0.3, CooldownTime=0.8, ClipSize=20,
          Spread=0, KickPower=7, sound="gunshot_sniper", stock="TanPolymer", metal="MatteSteel"),
     dict(name="Longbow .338", semi=False, zoom=[22, 10, 6, 3, 2], FireRate=0.2, CooldownTime=0.5, ClipSize=10,
-         Spread=0, KickPower=8, sound="gunshot_sniper", stock="Synthetic", metal="MatteSteel"),
+         Spread=0, KickPower=8, sound="gunshot_sniper", stock="OliveSynthetic", metal="MatteSteel"),
 ]
 
 MATERIALS = {
     "Walnut": {"shader": "Standard", "color": [1, 1, 1, 1], "mainTexture": "WalnutGrain"},
     "Laminate": {"shader": "Standard", "color": [1, 1, 1, 1], "mainTexture": "LaminateGrain"},
     "Synthetic": {"shader": "Standard", "color": [0.16, 0.17, 0.16, 1], "mainTexture": "PolymerNoise"},
+    "OliveSynthetic": {"shader": "Standard", "color": [0.3, 0.33, 0.24, 1], "mainTexture": "PolymerNoise"},
     "TanPolymer": {"shader": "Standard", "color": [0.62, 0.52, 0.38, 1], "mainTexture": "PolymerNoise"},
     "BluedSteel": {"shader": "Standard", "color": [1, 1, 1, 1], "mainTexture": "BluedSteel"},
     "MatteSteel": {"shader": "Standard", "color": [0.55, 0.56, 0.55, 1], "mainTexture": "BluedSteel"},
@@ -119,3 +120,22 @@ def write_assets(assets):
     dump(os.path.join(assets, "anim", "controllers", "RifleCam.json"), CAM_CONTROLLER)
     for name, data in MATERIALS.items():
         dump(os.path.join(assets, "materials", name + ".json"), data)
+    dump(os.path.join(assets, "..", "tests", "game", "rifle", "fixtures", "rifle_rack.json"), rack_scene())
+
+
+def rack_scene():
+    """The six rifles side on, one above the other, for looking at them (and a test's picture)."""
+    objects = [
+        {"name": "Camera", "position": [-1.45, 0.02, 0.12], "rotation": [0, 90, 0], "components": [
+            {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.05, "farClipPlane": 10,
+             "clearFlags": "SolidColor", "backgroundColor": [0.55, 0.6, 0.62, 1]}]},
+        {"name": "Sun", "rotation": [40, 60, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+        {"name": "Environment", "components": [{"type": "RenderSettingsData", "fog": False,
+                                                 "ambientLight": [0.5, 0.5, 0.52, 1]}]},
+    ]
+    for i in range(len(RIFLES)):
+        m = model(i)
+        m["name"] = "Rifle%d" % i
+        m["position"] = [0, 0.5 - i * 0.2, 0]
+        objects.append(m)
+    return {"objects": objects}

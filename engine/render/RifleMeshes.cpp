@@ -99,13 +99,13 @@ Mesh stock(const Look& k) {
         // Fore-end and action bed.
         add(m, ShapeMesh::extrude({{tip, -0.010f}, {tip + 0.01f, -0.018f}, {tip, -0.040f}, {0.05f, -0.052f},
                                    {-0.06f, -0.055f}, {-0.10f, -0.060f}, {-0.13f, -0.030f}, {-0.13f, -0.010f}},
-                                  0.040f, 6));
+                                  0.040f, 2.5f));
         // Grip, wrist and butt.
         add(m, ShapeMesh::extrude({{-0.12f, -0.012f}, {-0.095f, -0.055f}, {-0.085f, -0.13f}, {-0.125f, -0.135f},
                                    {-0.15f, -0.075f}, {-0.21f, -0.075f}, {-0.44f, -0.135f}, {-0.465f, -0.13f},
                                    {-0.46f, comb - 0.002f}, {-0.44f, comb + 0.008f}, {-0.28f, comb},
                                    {-0.18f, -0.008f}},
-                                  0.044f, 6));
+                                  0.044f, 2.5f));
         break;
     }
     case StockStyle::Thumbhole:
@@ -113,13 +113,13 @@ Mesh stock(const Look& k) {
         const float drop = k.stock == StockStyle::LongRange ? 0.01f : 0.0f;
         add(m, ShapeMesh::extrude({{0.36f, -0.010f}, {0.37f, -0.030f}, {0.36f, -0.058f}, {-0.07f, -0.062f},
                                    {-0.10f, -0.064f}, {-0.13f, -0.030f}, {-0.13f, -0.010f}},
-                                  0.048f, 6));
+                                  0.048f, 2.5f));
         // A near-vertical grip, a high straight comb and a deep butt.
         add(m, ShapeMesh::extrude({{-0.12f, -0.012f}, {-0.10f, -0.06f}, {-0.095f, -0.14f}, {-0.14f, -0.145f},
                                    {-0.15f, -0.09f}, {-0.22f, -0.085f}, {-0.30f, -0.11f - drop},
                                    {-0.45f, -0.15f - drop}, {-0.475f, -0.145f - drop}, {-0.47f, 0.025f},
                                    {-0.43f, 0.032f}, {-0.24f, 0.030f}, {-0.20f, 0.012f}, {-0.16f, -0.006f}},
-                                  0.046f, 6));
+                                  0.046f, 2.5f));
         break;
     }
     case StockStyle::Chassis: {

@@ -13,7 +13,7 @@ namespace hunt {
 //   "RifleCasing"      a spent brass casing
 namespace RifleMeshes {
 constexpr int kRifleCount = 6;
-constexpr float kRifleScopeHeight = 0.075f;
+constexpr float kRifleScopeHeight = 0.05f;
 // Null for names that are not rifle parts.
 std::shared_ptr<const Mesh> named(std::string_view name);
 }  // namespace RifleMeshes

@@ -50,7 +50,7 @@ std::unique_ptr<TextureAsset> TextureAsset::procedural(std::string_view name) {
     if (name == "TouchKnob") return std::make_unique<TextureAsset>(TextureFactory::disc(64));
     if (name == "WalnutGrain")
         return std::make_unique<TextureAsset>(
-            TextureFactory::woodGrain(256, 128, 21, {0.20f, 0.10f, 0.05f, 1}, {0.55f, 0.33f, 0.17f, 1}));
+            TextureFactory::woodGrain(256, 128, 21, {0.14f, 0.075f, 0.04f, 1}, {0.43f, 0.26f, 0.14f, 1}));
     if (name == "LaminateGrain")
         return std::make_unique<TextureAsset>(
             TextureFactory::woodGrain(256, 128, 22, {0.16f, 0.17f, 0.14f, 1}, {0.42f, 0.40f, 0.33f, 1}));

@@ -90,12 +90,12 @@ Texture TextureFactory::woodGrain(int w, int h, uint32_t seed, Color dark, Color
         for (int x = 0; x < w; ++x) {
             const float u = float(x) / w, v = float(y) / h;
             // Rings run along u: the wobble across them comes from noise stretched along u.
-            const float wobble = noise.fractal(u * 3, v * 6, 3);
-            float ring = v * 9 + wobble * 3.5f;
+            const float wobble = noise.fractal(u * 2, v * 4, 3);
+            float ring = v * 7 + wobble * 1.4f;
             ring -= std::floor(ring);
             const float late = std::pow(std::sin(ring * 3.14159265f), 6.f);  // dark latewood bands
             const float fleck = pores.sample(u * 90, v * 30) > 0.82f ? 0.25f : 0.f;
-            const float t = std::clamp(0.85f - late * 0.65f - fleck + (wobble - 0.5f) * 0.3f, 0.f, 1.f);
+            const float t = std::clamp(0.8f - late * 0.5f - fleck + (wobble - 0.5f) * 0.25f, 0.f, 1.f);
             img.setPixel(x, y, to32(dark + (light - dark) * t));
         }
     return Texture(std::move(img));
