@@ -133,6 +133,8 @@ void FPSController::HideGun(bool visible) {
         if (GunView && GunView->enabled()) invoke("gunViewZoom", 0.3f);
     } else {
         setGunViewZoom(false);
+        // The switches to the scope asked for in the last 0.3 s are void once it is lowered.
+        cancelInvoke("gunViewZoom");
         if (GunView) GunView->setEnabled(true);
     }
 }

@@ -309,7 +309,12 @@ void Gun::update() {
     // the end of the level hold the game still on purpose, and the rifle leaves them be.
     const bool hunting = GlobalScripts::GameStarted && !GlobalScripts::timeOver;
     if (!bullet && hunting && Time::timeScale() != 1 && time) time->DoSlowotion(1, 1);
-    if (!Zooming && mainSlider) mainSlider->setValue(0);
+    if (!Zooming) {
+        if (mainSlider) mainSlider->setValue(0);
+        // A scope lowered by other means than the slider (the desktop's button, a reload) takes
+        // its overlay down too.
+        show(crossHairOwnUse, false);
+    }
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
     Animation* anim = animation();
     if (!anim || !Active) return;
