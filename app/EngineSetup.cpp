@@ -4,6 +4,7 @@
 #include "app/PointerBridge.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/model/ModelAssetLoaders.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/TypeRegistry.h"
@@ -62,6 +63,7 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     NavSystem::install(engine, services.navCacheFolder);
     RenderSystem::install(engine);
     AnimationSystem::install(engine);
+    installModelAssetLoaders(engine.assets());
     TweenSystem::install(engine);
     auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
     engine.addSystem(std::make_unique<PointerBridgeSystem>(*input, *ui));

@@ -37,6 +37,8 @@ DEFAULT_ZIP = "/usr/share/games/0ad/mods/public/public.zip"
 LICENCE = "CC BY-SA 3.0"
 HOLDER = "(c) Wildfire Games"
 MAX_JOINTS = 64
+# How the game plays each clip once it runs past its end (the engine's wrap modes).
+WRAP = {"Death": "ClampForever", "Attack": "Once"}
 
 # ---------------------------------------------------------------------------------------------
 # Source formats
@@ -383,7 +385,8 @@ def model_glb(name, mesh, place, bones=None, clips=(), texture_png=None, alpha_m
                     out = g.accessor("f", 5126, "VEC4" if k else "VEC3", rows)
                     samplers.append({"input": tin, "output": out, "interpolation": "LINEAR"})
                     channels.append({"sampler": len(samplers) - 1, "target": {"node": first + b, "path": path}})
-            animations.append({"name": clip_name, "samplers": samplers, "channels": channels})
+            animations.append({"name": clip_name, "samplers": samplers, "channels": channels,
+                               "extras": {"wrap": WRAP.get(clip_name, "Loop")}})
         if animations:
             g.doc["animations"] = animations
     g.doc["nodes"] = nodes
