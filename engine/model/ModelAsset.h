@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/model/GltfFile.h"
 #include "engine/model/ModelAsset.h"
 

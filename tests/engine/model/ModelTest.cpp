@@ -12,7 +12,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/model/GltfFile.h"
 #include "engine/model/ModelAssetLoaders.h"
 #include "engine/model/ModelInstance.h"
@@ -31,6 +32,7 @@ protected:
         registerAnimTypes();
         registerRenderTypes();
         engine.assets().setDataFolder(HUNT_SOURCE_DIR "/assets");
+        installFileLoaders(engine);
         RenderSystem::install(engine);
         AnimationSystem::install(engine);
         installModelAssetLoaders(engine.assets());
