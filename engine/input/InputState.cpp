@@ -166,7 +166,7 @@ void InputState::endFrame(float dt) {
     axes_[kHorizontal] = smoothers_[0].step(axesRaw_[kHorizontal], dt);
     axes_[kVertical] = smoothers_[1].step(axesRaw_[kVertical], dt);
     axes_[mouseX] = axesRaw_[mouseX] = mouseDelta_.x * mouseSensitivity;
-    axes_[mouseY] = axesRaw_[mouseY] = -mouseDelta_.y * mouseSensitivity;  // y grows downward
+    axes_[mouseY] = axesRaw_[mouseY] = (0.f - mouseDelta_.y) * mouseSensitivity;  // y grows down
     axes_[wheel] = axesRaw_[wheel] = wheel_ * wheelSensitivity;
     for (size_t a = 0; a < axes_.size(); ++a)
         if (axisOverridden_[a]) axes_[a] = axesRaw_[a] = axisOverride_[a];
