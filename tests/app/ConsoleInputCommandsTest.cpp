@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 using json = nlohmann::json;
@@ -27,6 +28,7 @@ protected:
         Log::setQuiet(true);
         input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
         ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>(input)));
+        installFileLoaders(engine);
         ASSERT_TRUE(
             engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
         GameObject* canvas = engine.createObject("Canvas");
@@ -144,6 +146,7 @@ TEST_F(ConsoleInputTest, PressClicksTheWidget) {
 TEST(ConsoleInputWithoutSystems, AnswerErrors) {
     Log::setQuiet(true);
     Engine engine;
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
     engine.createObject("Box")->addComponent<RectTransform>();
     Console console(engine);

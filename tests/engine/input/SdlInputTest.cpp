@@ -256,6 +256,7 @@ TEST(SdlInput, AWindowGivesTheSizeAndTakesThePointerWishes) {
         auto* input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
         auto* source = static_cast<SdlInputSource*>(
             input->addSource(std::make_unique<SdlInputSource>(w, &input->state())));
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
         EXPECT_EQ(source->windowSize(), std::make_pair(640, 480));
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 
@@ -89,6 +90,7 @@ struct SdlRig {
         auto src = std::make_unique<SdlInputSource>();
         src->setScreenSize(1280, 720);
         source = static_cast<SdlInputSource*>(input->addSource(std::move(src)));
+        installFileLoaders(engine);
         EXPECT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     }
     ~SdlRig() { Log::setQuiet(false); }
