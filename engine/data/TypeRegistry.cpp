@@ -1,10 +1,16 @@
 #include "engine/data/TypeRegistry.h"
 
 #include "engine/core/Transform.h"
+#include "engine/data/Statics.h"
 
 namespace hunt {
 
 TypeRegistry::TypeRegistry() { add<Transform>(); }
+
+void TypeRegistry::add(const TypeInfo& type) {
+    if (!type.staticsOnly) types_[type.name] = &type;
+    Statics::global().add(type);
+}
 
 TypeRegistry& TypeRegistry::global() {
     static TypeRegistry registry;
