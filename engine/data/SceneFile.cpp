@@ -7,11 +7,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/Cloner.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Cloner.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/data/Prefab.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/animals/AnimalsTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/animals/DamageManager.h"
 
 using namespace hunt;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 // Kills of the running level. The zone receivers add one per animal death.
 class DamageManager {

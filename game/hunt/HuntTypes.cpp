@@ -1,6 +1,6 @@
 #include "game/hunt/HuntTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
 #include "game/hunt/KQ_Game_Handle.h"
 #include "game/hunt/KQ_LevelsContoller.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 // The chosen environment: after a choice exactly one flag is true.
 class KQ_Game_Handle {

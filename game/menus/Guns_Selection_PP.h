@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 // The gun chosen in the shop; 0 is the gun owned from the start.
 class Guns_Selection_PP {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 // The level selection's hand-over to the hunt: the name of the animal shown for the chosen level.
 class LevelSelection_PP {

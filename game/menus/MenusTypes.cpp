@@ -1,6 +1,6 @@
 #include "game/menus/MenusTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/menus/Guns_Selection_PP.h"
 #include "game/menus/LevelSelection_PP.h"
 #include "game/menus/MenuLauncher.h"

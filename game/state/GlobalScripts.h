@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 // The level being played and the two flags that drive the level clock. Static only: no instance.
 class GlobalScripts {

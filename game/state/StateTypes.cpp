@@ -1,6 +1,6 @@
 #include "game/state/StateTypes.h"
 
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/PlayerPrefManager.h"
 #include "game/state/PlayerPrefManager_old.h"

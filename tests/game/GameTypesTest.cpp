@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/GameTypes.h"
 
 namespace {

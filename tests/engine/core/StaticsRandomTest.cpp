@@ -2,8 +2,8 @@
 #include <set>
 
 #include "CoreTestSupport.h"
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt::test {
 namespace {
@@ -88,6 +88,7 @@ TEST(StaticsTest, StaticsDeclaredInDescribeAreRegisteredWithTheirClassAndReset) 
     EXPECT_EQ(TypeRegistry::global().find("Flags"), nullptr) << "a holder of statics is no scene type";
 
     Engine engine;
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     Tally* tally = engine.createObject("Tally")->addComponent<Tally>();
     Tally::instance = Ref<Tally>(tally);
@@ -105,6 +106,7 @@ TEST(StaticsTest, StaticsDeclaredInDescribeAreRegisteredWithTheirClassAndReset) 
 TEST(StaticsTest, StaticsSurviveASceneLoad) {
     Statics::global().add("Holder", "level", &Holder::level);
     Engine engine;
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     Holder::level = 7;
     engine.scenes().loadScene(HUNT_TEST_FIXTURES "/empty.json");

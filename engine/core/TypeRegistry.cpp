@@ -1,7 +1,7 @@
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/Transform.h"
-#include "engine/data/Statics.h"
+#include "engine/core/Statics.h"
 
 namespace hunt {
 

@@ -1,6 +1,6 @@
-#include "engine/data/Statics.h"
+#include "engine/core/Statics.h"
 
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace hunt {
 
