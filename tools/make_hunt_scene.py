@@ -3,6 +3,7 @@
 
 The scene is data; this script only saves typing the repetitive parts (sixteen levels, ten
 spots, sixteen templates, six guns). Edit the tables, run it, commit both."""
+import argparse
 import json
 import math
 import os
@@ -212,7 +213,12 @@ scene = {"objects": [
 ]}
 
 here = os.path.dirname(os.path.abspath(__file__))
-out = os.path.join(here, "..", "assets", "scenes", "KQ_MYGame_Play.json")
+args = argparse.ArgumentParser(description="Writes the hunting scene into a data folder's scenes/.")
+args.add_argument("--out", default=os.path.join(here, "..", "assets"),
+                  help="the data folder to write into (default: the repository's assets/)")
+out_folder = os.path.join(args.parse_args().out, "scenes")
+os.makedirs(out_folder, exist_ok=True)
+out = os.path.join(out_folder, "KQ_MYGame_Play.json")
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -299,4 +299,5 @@ void KQ_GamePlay_Handler::describe(TypeBuilder<KQ_GamePlay_Handler>& t) {
         .op("Level_Completed", &H::Level_Completed)
         .op("text_off", &H::text_off)
         .op("Loading_off", &H::Loading_off);
+    t.staticField("instance", &H::instance);
 }

@@ -229,4 +229,5 @@ void KQ_LevelsContoller::describe(TypeBuilder<KQ_LevelsContoller>& t) {
         .op("EnemyGenerator", &L::EnemyGenerator)
         .op("AssignedTarget_RandomPostion", &L::AssignedTarget_RandomPostion)
         .op("AssignedPlayer_RandomPostion", &L::AssignedPlayer_RandomPostion);
+    t.staticField("instance", &L::instance);
 }
