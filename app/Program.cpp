@@ -72,7 +72,12 @@ int runWindow(Engine& engine, int frames) {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.frame(dt);
+        try {
+            engine.frame(dt);
+        } catch (const std::exception& e) {
+            // A fault in one frame (a damaged file, a component's bug) is logged; the game goes on.
+            Log::error(std::string("frame ") + std::to_string(engine.time().frameCount) + ": " + e.what());
+        }
         d->present();
         if (Input::getKeyDown("f11")) d->window().toggleFullscreen();
         if (engine.time().targetFrameRate > 0) {

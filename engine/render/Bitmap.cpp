@@ -1,5 +1,7 @@
 #include "engine/render/Bitmap.h"
 
+#include "engine/core/FileRead.h"
+
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -91,21 +93,13 @@ std::optional<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes, std::string
 }
 
 std::optional<Bitmap> Bitmap::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(error, "cannot open " + path);
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
     // A compressed image larger than the decoded limit is not one we would accept anyway.
-    if (size < 0 || static_cast<size_t>(size) > kMaxDecodedBytes) {
-        fail(error, path + " is too large");
+    std::string text, readError;
+    if (!readRegularFile(path, kMaxDecodedBytes, text, readError)) {
+        fail(error, "cannot read " + path + " (" + readError + ")");
         return std::nullopt;
     }
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     std::string why;
     auto img = decode(bytes, &why);
     if (!img) fail(error, path + ": " + why);
