@@ -7,10 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt {
 

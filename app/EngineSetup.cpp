@@ -6,9 +6,10 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
@@ -51,6 +52,7 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     registerGameTypes();
     registerAudioTypes();
 
+    installFileLoaders(engine);
     engine.scenes().setDataFolder(packagedFolder);
     engine.assets().setDataFolder(packagedFolder);
     engine.scenes().setBuildList(gameBuildList());

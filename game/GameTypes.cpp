@@ -1,7 +1,7 @@
 #include "game/GameTypes.h"
 
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/animals/DamageManager.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
 #include "game/hunt/KQ_Game_Handle.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 namespace {

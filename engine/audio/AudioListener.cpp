@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/data/Statics.h"
+#include "engine/core/Statics.h"
 
 namespace hunt {
 namespace {

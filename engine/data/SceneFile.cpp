@@ -6,11 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/Cloner.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Cloner.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/data/Prefab.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt {
 namespace {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/data/FieldType.h"
+#include "engine/core/FieldType.h"
 #include "engine/math/Vector2.h"
 
 namespace hunt {

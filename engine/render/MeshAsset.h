@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFactory.h"
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/FileRead.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/FieldCodec.h"
 #include "engine/render/CubemapAsset.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"

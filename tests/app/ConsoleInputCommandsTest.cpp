@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 using json = nlohmann::json;
@@ -43,6 +44,7 @@ protected:
         ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
         bridge.ui = ui;
         input->addPointerListener(&bridge);
+        installFileLoaders(engine);
         ASSERT_TRUE(
             engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
         GameObject* canvas = engine.createObject("Canvas");
@@ -161,6 +163,7 @@ TEST_F(ConsoleInputTest, PressClicksTheWidget) {
 TEST(ConsoleInputWithoutSystems, AnswerErrors) {
     Log::setQuiet(true);
     Engine engine;
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
     engine.createObject("Box")->addComponent<RectTransform>();
     Console console(engine);

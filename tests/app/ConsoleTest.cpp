@@ -2,8 +2,9 @@
 
 #include "app/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 using json = nlohmann::json;
@@ -55,6 +56,7 @@ protected:
     void SetUp() override {
         TypeRegistry::global().add<ConsoleProbe>();
         Statics::global().add("ProbeStatics", "level", &g_level);
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/console.json"));
     }
     void TearDown() override { Statics::global().reset(); }

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "CoreTestSupport.h"
-#include "engine/data/Statics.h"
+#include "engine/core/Statics.h"
 
 namespace hunt::test {
 namespace {
@@ -42,6 +42,7 @@ TEST(StaticsTest, ResetPutsEveryHolderBackAsAFreshStartWould) {
 TEST(StaticsTest, StaticsSurviveASceneLoad) {
     Statics::global().add("Holder", "level", &Holder::level);
     Engine engine;
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     Holder::level = 7;
     engine.scenes().loadScene(HUNT_TEST_FIXTURES "/empty.json");

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 
@@ -89,6 +90,7 @@ struct SdlRig {
         auto src = std::make_unique<SdlInputSource>();
         src->setScreenSize(1280, 720);
         source = static_cast<SdlInputSource*>(input->addSource(std::move(src)));
+        installFileLoaders(engine);
         EXPECT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     }
     ~SdlRig() { Log::setQuiet(false); }
@@ -351,6 +353,7 @@ TEST(SdlInput, AWindowGivesTheSizeAndTakesThePointerWishes) {
         auto* input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
         auto* source = static_cast<SdlInputSource*>(
             input->addSource(std::make_unique<SdlInputSource>(w, &input->state())));
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
         EXPECT_EQ(source->windowSize(), std::make_pair(640, 480));
 

@@ -1,7 +1,4 @@
-#include "engine/data/AssetRegistry.h"
-
-#include "engine/data/Prefab.h"
-#include "engine/data/SceneFile.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 
@@ -12,28 +9,7 @@ bool isPlainAssetName(std::string_view name) {
     return true;
 }
 
-AssetRegistry::AssetRegistry() {
-    setLoader("Prefab", [this](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
-        if (!isPlainAssetName(name)) {
-            error = "'" + name + "' is not a template name";
-            return nullptr;
-        }
-        std::string file = (dataFolder_.empty() ? std::string("prefabs/") : dataFolder_ + "/prefabs/") +
-                           name + ".json";
-        SceneLoadResult r = SceneFile::load(file, name);
-        if (!r.scene) {
-            error = r.error;
-            return nullptr;
-        }
-        if (r.scene->rootObjects().size() != 1) {
-            error = file + ": a template file holds exactly one root object";
-            return nullptr;
-        }
-        auto prefab = std::make_unique<Prefab>(std::move(r.scene));
-        prefab->setName(name);
-        return prefab;
-    });
-}
+AssetRegistry::AssetRegistry() = default;
 
 AssetRegistry::~AssetRegistry() { clear(); }
 

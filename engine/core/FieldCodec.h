@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/FieldType.h"
+#include "engine/core/FieldType.h"
 
 namespace hunt {
 

@@ -1,4 +1,4 @@
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/Transform.h"
 

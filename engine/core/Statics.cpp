@@ -1,4 +1,4 @@
-#include "engine/data/Statics.h"
+#include "engine/core/Statics.h"
 
 namespace hunt {
 

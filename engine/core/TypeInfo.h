@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Value.h"
-#include "engine/data/FieldType.h"
+#include "engine/core/FieldType.h"
 
 namespace hunt {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/FieldType.h"
+#include "engine/core/FieldType.h"
 
 namespace hunt {
 

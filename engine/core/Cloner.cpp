@@ -1,9 +1,9 @@
-#include "engine/data/Cloner.h"
+#include "engine/core/Cloner.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace hunt {
 

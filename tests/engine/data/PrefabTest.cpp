@@ -1,5 +1,5 @@
-#include "CoreTestSupport.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/CoreTestSupport.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/data/Prefab.h"
 
 namespace hunt::test {
@@ -160,6 +160,16 @@ TEST_F(PrefabTest, MissingOrBadTemplatesAreReported) {
     EXPECT_EQ(engine.assets().get<Prefab>("NoSuchTemplate", &why), nullptr);
     EXPECT_NE(why.find("NoSuchTemplate"), std::string::npos) << why;
     EXPECT_EQ(engine.assets().get<Prefab>("Deer"), prefab) << "loaded once, then found by name";
+}
+
+TEST(TemplateNames, ThatWouldLeaveTheTemplateFolderAreRefused) {
+    Engine engine;
+    installFileLoaders(engine);
+    for (const char* name : {"../x", "a/b", ".hidden", "", "..\\x"}) {
+        std::string why;
+        EXPECT_EQ(engine.assets().find("Prefab", name, &why), nullptr) << name;
+        EXPECT_NE(why.find("not a template name"), std::string::npos) << name << ": " << why;
+    }
 }
 
 }  // namespace

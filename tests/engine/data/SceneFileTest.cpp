@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "CoreTestSupport.h"
-#include "engine/data/Asset.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/CoreTestSupport.h"
+#include "engine/core/Asset.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/data/SceneFile.h"
 
 namespace hunt::test::files {

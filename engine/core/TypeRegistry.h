@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace hunt {
 

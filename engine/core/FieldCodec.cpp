@@ -1,4 +1,4 @@
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 
 #include <charconv>
 #include <climits>
@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "engine/data/Asset.h"
-#include "engine/data/TypeInfo.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Asset.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt::detail {
 bool setGameObjectRef(void* ref, Object* target) {
