@@ -29,7 +29,8 @@ void addPrefCommands(Console& console, PrefStore& store) {
                 saved = store.setInt(a[1], v.get<int>());
             else
                 saved = store.setString(a[1], v.is_string() ? v.get<std::string>() : a[2]);
-            if (!saved) throw ConsoleError("'" + a[1] + "' was not saved: " + store.lastError());
+            // A store with no file at all (tests, --data-dir-less set-ups) is in memory by design.
+            if (!saved && !store.filePath().empty()) throw ConsoleError("'" + a[1] + "' was not saved: " + store.lastError());
             return read(store, a[1]);
         }
         throw ConsoleError("usage: pref get KEY | pref set KEY VALUE");
