@@ -255,6 +255,13 @@ TEST_F(SceneFileTest, FieldValuesOfTheWrongShapeAreRefused) {
         {"mat", "7", "TestMaterial"},
         {"ints", "[1, \"x\"]", "expected an integer"},
         {"ints", "3", "expected an array"},
+        {"f", "1e39", "out of range"},
+        {"v2", "[3.5e38, 0]", "out of range"},
+        {"v3", "[0, 1e39, 0]", "out of range"},
+        {"q", "[0, -1e39, 0]", "out of range"},
+        {"q", "[0, 0, 0, 1e300]", "out of range"},
+        {"c", "[1e39, 0, 0]", "out of range"},
+        {"r", "[0, 0, 1e39, 1]", "out of range"},
         {"level", "[]", "expected an object"},
         {"level", "{\"speed\": 1}", "unknown field"},
     };
