@@ -23,7 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/prefs/Prefs.h"

@@ -167,8 +167,11 @@ TEST(Briefing, TextsStandAsTheLevelsShowThem) {
     EXPECT_EQ(TypingText::briefing(4, 2, 90.5f),
               "Hunt down2Bear that are showing on your map  With In 90.5Secondswith A HEART SHOT by using Infrared Button.");
     EXPECT_EQ(TypingText::briefing(9, 3, 220), "Hunt down  3 Wolf that are showing on your map With In 220 Seconds");
-    EXPECT_EQ(TypingText::briefing(15, 5, 300), "");
-    EXPECT_EQ(TypingText::briefing(-1, 5, 300), "");
+    // A level without a sentence of its own says level 0's, of its own animal.
+    EXPECT_EQ(TypingText::briefing(15, 5, 300, "Deer"), "Hunt one  5 Deer that are showing on your map  With In 300 Seconds");
+    EXPECT_EQ(TypingText::briefing(3, 1, 120, "Wolf"),
+              "Hunt down  1 Stag that are showing on your map  With In 120Seconds With A Brain SHOT by using Infrared Button.");
+    EXPECT_EQ(TypingText::briefing(-1, 5, 300, "Deer"), "");
 }
 
 }  // namespace
