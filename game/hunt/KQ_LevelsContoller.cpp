@@ -73,8 +73,17 @@ void KQ_LevelsContoller::AssignedPlayer_RandomPostion(int) { PlayerPostions = ch
 
 void KQ_LevelsContoller::Target_Instantiater() {
     if (Total_TargetCount <= 0) return;
-    Animals.assign(Total_TargetCount, Ref<GameObject>());
-    for (int i = 0; i < Total_TargetCount; ++i) EnemyGenerator(i);
+    // No more animals than the scene has spots for: a damaged table asks for billions.
+    const int spots = static_cast<int>(std::min(RandomPostions.size(), isallocated.size()));
+    int count = Total_TargetCount;
+    if (count > spots) {
+        Log::error("level " + std::to_string(GlobalScripts::CurrLevelIndex) + " asks for " +
+                   std::to_string(count) + " animals but the scene has " + std::to_string(spots) +
+                   " spots; placing " + std::to_string(spots));
+        count = spots;
+    }
+    Animals.assign(count, Ref<GameObject>());
+    for (int i = 0; i < count; ++i) EnemyGenerator(i);
 }
 
 namespace {

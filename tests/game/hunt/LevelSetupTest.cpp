@@ -1,5 +1,6 @@
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -95,6 +96,24 @@ TEST_F(LevelSetupTest, MoreAnimalsThanSpotsStopsInsteadOfLooping) {
     c.Animals.assign(1, Ref<GameObject>());
     c.EnemyGenerator(0);
     EXPECT_FALSE(c.Animals[0]);
+}
+
+TEST_F(LevelSetupTest, AnAnimalCountBeyondTheSpotsPlacesOnePerSpotWithOneLogLine) {
+    for (int asked : {200000, 2147483647}) {
+        KQ_LevelsContoller& c = loadLevel(0);
+        for (auto& a : c.Animals) Engine::current().destroy(a.get());
+        frames(1);
+        c.isallocated.assign(c.RandomPostions.size(), 0);
+        c.Total_TargetCount = asked;
+        Log::takeRecent();
+        c.Target_Instantiater();
+        const std::vector<std::string> lines = Log::takeRecent();
+        int errors = 0;
+        for (const auto& l : lines) errors += l.rfind("error: ", 0) == 0;
+        EXPECT_EQ(errors, 1) << asked;
+        ASSERT_EQ(c.Animals.size(), c.RandomPostions.size()) << asked;
+        for (auto& a : c.Animals) EXPECT_TRUE(a) << asked;
+    }
 }
 
 TEST_F(LevelSetupTest, InfraredSwapsMaterialsFogAndMarkersForFifteenSeconds) {
