@@ -1,10 +1,22 @@
 #include "engine/render/content/StaticBatch.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 namespace hunt {
+
+namespace {
+// The cell of one coordinate, clamped to what an int holds: a far position or a tiny cell size
+// (and an infinite or NaN position) lands in an edge cell instead of an undefined conversion.
+int cellIndex(float coordinate, float cellSize) {
+    const double c = std::floor(double(coordinate) / double(cellSize));
+    if (!(c == c)) return 0;
+    return static_cast<int>(std::clamp(c, double(INT_MIN), double(INT_MAX)));
+}
+}  // namespace
 
 std::vector<DrawItem> StaticBatch::build(const std::vector<DrawItem>& items, float cellSize,
                                          size_t maxVertices) {
@@ -21,8 +33,8 @@ std::vector<DrawItem> StaticBatch::build(const std::vector<DrawItem>& items, flo
         int cx = 0, cz = 0;
         if (cellSize > 0) {
             Vector3 p = item.model.getTranslation();
-            cx = static_cast<int>(std::floor(p.x / cellSize));
-            cz = static_cast<int>(std::floor(p.z / cellSize));
+            cx = cellIndex(p.x, cellSize);
+            cz = cellIndex(p.z, cellSize);
         }
         Key key{item.layer, m.texture.get(), m.cube.get(), m.unlit, m.doubleSided,
                 m.textureScale.x, m.textureScale.y, m.reflection, cx, cz};

@@ -133,6 +133,12 @@ TEST(StaticBatch, MergesByMaterialAndKeepsTransparentApart) {
     std::vector<DrawItem> first10(items.begin(), items.begin() + 10);
     EXPECT_EQ(StaticBatch::build(first10, 0, box->vertexCount() * 4).size(), 3u);
     EXPECT_EQ(StaticBatch::build(first10, 15.0f).size(), 2u);
+
+    // Cells beyond what an int holds (a far object, a tiny cell size) clamp to the edge cells,
+    // so objects on opposite sides stay apart and nothing converts out of range.
+    std::vector<DrawItem> far;
+    for (float x : {-3e38f, 3e38f}) far.push_back(DrawItem{box, Matrix4::translation({x, 0, 0}), {}, 0});
+    EXPECT_EQ(StaticBatch::build(far, 1.0f).size(), 2u);
 }
 
 }  // namespace
