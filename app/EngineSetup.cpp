@@ -1,9 +1,9 @@
 #include "app/EngineSetup.h"
 
 #include "app/BuildList.h"
-#include "app/PointerBridge.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/model/ModelAssetLoaders.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -31,18 +31,6 @@
 namespace hunt {
 
 namespace {
-// Owns the bridge between the input kit and the interface for as long as the engine runs.
-class PointerBridgeSystem : public EngineSystem {
-public:
-    PointerBridgeSystem(InputSystem& input, UiSystem& ui) : input_(input), bridge_(ui) {
-        input_.addPointerListener(&bridge_);
-    }
-    ~PointerBridgeSystem() override { input_.removePointerListener(&bridge_); }
-
-private:
-    InputSystem& input_;
-    PointerBridge bridge_;
-};
 // Sprites named in scene files: the whole of the texture of that name.
 void installSpriteLoader(AssetRegistry& assets) {
     assets.setLoader("Sprite", [&assets](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
@@ -84,9 +72,10 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     RenderSystem::install(engine);
     installSpriteLoader(engine.assets());
     AnimationSystem::install(engine);
+    installModelAssetLoaders(engine.assets());
     TweenSystem::install(engine);
-    auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
-    engine.addSystem(std::make_unique<PointerBridgeSystem>(*input, *ui));
+    // The interface takes the pointers first; the game reads what it leaves.
+    engine.addSystem(std::make_unique<UiSystem>(input));
     AudioSystem::install(engine, services.audio);
 }
 

@@ -109,18 +109,23 @@ CAM_CONTROLLER = {
         {"from": "Raised", "to": "Rest", "duration": 0, "conditions": [{"parameter": "zoom", "mode": "IfNot"}]}]}
 
 
+def dump(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def write_rack(path):
+    dump(path, rack_scene())
+
+
 def write_assets(assets):
-    def dump(path, data):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
     for name, data in CLIPS.items():
         dump(os.path.join(assets, "anim", "rifle", name + ".json"), data)
     dump(os.path.join(assets, "anim", "controllers", "RifleCam.json"), CAM_CONTROLLER)
     for name, data in MATERIALS.items():
         dump(os.path.join(assets, "materials", name + ".json"), data)
-    dump(os.path.join(assets, "..", "tests", "game", "rifle", "fixtures", "rifle_rack.json"), rack_scene())
 
 
 def rack_scene():

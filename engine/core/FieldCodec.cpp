@@ -41,6 +41,10 @@ bool floats(const json& v, size_t n, float* out, std::string& error) {
             error = "not a finite number";
             return false;
         }
+        if (std::abs(d) > std::numeric_limits<float>::max()) {
+            error = "number out of range";
+            return false;
+        }
         out[i] = static_cast<float>(d);
     }
     return true;
@@ -76,7 +80,7 @@ bool readColor(const json& v, Color& c, std::string& error) {
     if (v.is_array() && v.size() == 3) {
         if (!floats(v, 3, f, error)) return false;
     } else if (!floats(v, 4, f, error)) {
-        error = "expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb\"";
+        if (!v.is_array() || v.size() != 4) error = "expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb\"";
         return false;
     }
     c = {f[0], f[1], f[2], f[3]};
@@ -176,7 +180,8 @@ bool read(const FieldType& type, void* address, const json& v, RefResolver& refs
                 return true;
             }
             if (!floats(v, 4, f, error)) {
-                error = "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]";
+                if (!v.is_array() || v.size() != 4)
+                    error = "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]";
                 return false;
             }
             *static_cast<Quaternion*>(address) = Quaternion(f[0], f[1], f[2], f[3]).normalized();

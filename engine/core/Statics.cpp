@@ -1,10 +1,20 @@
 #include "engine/core/Statics.h"
 
+#include "engine/core/TypeInfo.h"
+
 namespace hunt {
 
 Statics& Statics::global() {
     static Statics statics;
     return statics;
+}
+
+void Statics::add(const TypeInfo& type) {
+    for (const StaticFieldInfo& s : type.statics) {
+        if (find(type.name, s.name)) continue;  // registered already
+        entries_.push_back({type.name, s.name, s.type, s.address});
+        resets_.push_back(s.resetToNow(s.address));
+    }
 }
 
 void Statics::reset() {

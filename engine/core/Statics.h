@@ -8,9 +8,12 @@
 
 namespace hunt {
 
-// The game's process-wide state: static fields that survive scene loads. Each holder registers
-// its fields here; the console reads and writes them by "Class.field", and reset() puts every one
-// back to its value at registration, as a fresh process start would.
+class TypeInfo;
+
+// The game's process-wide state: static fields that survive scene loads. A class declares its
+// statics in its describe (or describeStatics) and registering it with TypeRegistry adds them
+// here; the console reads and writes them by "Class.field", and reset() puts every one back to
+// its value at registration, as a fresh process start would.
 class Statics {
 public:
     struct Entry {
@@ -28,6 +31,8 @@ public:
         entries_.push_back({std::move(className), std::move(field), FieldTypeOf<T>::get(), address});
         resets_.push_back([address, initial = *address] { *address = initial; });
     }
+    // Every static a class declared (TypeInfo::statics), under the class's name.
+    void add(const TypeInfo& type);
     // Extra work for a fresh start (clearing a static reference, a cache).
     void onReset(std::function<void()> fn) { resets_.push_back(std::move(fn)); }
     void reset();

@@ -27,9 +27,28 @@ public:                                                                         
         return info;                                                               \
     }
 
+// Declares a class that holds process-wide statics and nothing else (no instance, no scene
+// type). Its statics are listed in a describeStatics function; registering the class with
+// TypeRegistry::add hands them to Statics:
+//   class DamageManager {
+//       HUNT_STATICS(DamageManager)
+//   public:
+//       static int KilledAnimal;
+//       static void describeStatics(hunt::TypeBuilder<DamageManager>& t) {
+//           t.staticField("KilledAnimal", &DamageManager::KilledAnimal);
+//       }
+//   };
+#define HUNT_STATICS(T)                                                             \
+public:                                                                             \
+    static const ::hunt::TypeInfo& staticType() {                                  \
+        static const ::hunt::TypeInfo info = ::hunt::makeStaticsInfo<T>(#T);       \
+        return info;                                                               \
+    }
+
 // Fills a TypeInfo from a class's describe function:
 //   static void describe(TypeBuilder<Gun>& t) {
 //       t.field("fireRate", &Gun::fireRate).op("Shoot", &Gun::Shoot);
+//       t.staticField("instance", &Gun::instance);
 //   }
 template <class C>
 class TypeBuilder {
@@ -47,6 +66,22 @@ public:
         f.type = FieldTypeOf<F>::get();
         f.address = [member](void* owner) -> void* { return &(self(owner)->*member); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A static of the class: the console reaches it as "Class.name", and Statics::reset() puts it
+    // back to the value it held when the class was registered.
+    template <class F>
+    TypeBuilder& staticField(const char* name, F* address) {
+        StaticFieldInfo s;
+        s.name = name;
+        s.type = FieldTypeOf<F>::get();
+        s.address = address;
+        s.resetToNow = [](void* a) -> std::function<void()> {
+            F* p = static_cast<F*>(a);
+            return [p, initial = *p] { *p = initial; };
+        };
+        info_.statics.push_back(std::move(s));
         return *this;
     }
 
@@ -88,7 +123,8 @@ public:
         return *this;
     }
 
-    // Takes over the fields and operations of a base class that has its own describe.
+    // Takes over the fields and operations of a base class that has its own describe (not its
+    // statics: those belong to the base class).
     template <class Base>
     TypeBuilder& inherit() {
         static_assert(std::is_base_of_v<Base, C>);
@@ -154,6 +190,18 @@ TypeInfo makeTypeInfo(const char* name) {
         TypeBuilder<T> builder(info);
         T::describe(builder);
     }
+    return info;
+}
+
+template <class T>
+TypeInfo makeStaticsInfo(const char* name) {
+    static_assert(requires(TypeBuilder<T>& b) { T::describeStatics(b); },
+                  "a HUNT_STATICS class lists its statics in describeStatics");
+    TypeInfo info;
+    info.name = name;
+    info.staticsOnly = true;
+    TypeBuilder<T> builder(info);
+    T::describeStatics(builder);
     return info;
 }
 

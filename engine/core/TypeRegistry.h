@@ -8,6 +8,8 @@
 namespace hunt {
 
 // Component types by their names in scene files. Process-wide: types do not change at run time.
+// Adding a type also hands its declared statics to Statics; a HUNT_STATICS holder is added the
+// same way and only its statics are kept.
 class TypeRegistry {
 public:
     static TypeRegistry& global();
@@ -16,7 +18,7 @@ public:
     void add() {
         add(T::staticType());
     }
-    void add(const TypeInfo& type) { types_[type.name] = &type; }
+    void add(const TypeInfo& type);
     const TypeInfo* find(std::string_view name) const {
         auto it = types_.find(name);
         return it == types_.end() ? nullptr : it->second;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFactory.h"
+#include "engine/render/content/MeshFactory.h"
 
 namespace hunt {
 

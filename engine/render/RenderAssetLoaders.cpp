@@ -9,10 +9,11 @@
 
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FileRead.h"
 #include "engine/render/CubemapAsset.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"
-#include "engine/render/RifleMeshes.h"
+#include "engine/render/content/RifleMeshes.h"
 #include "engine/render/TextureAsset.h"
 
 namespace hunt {
@@ -40,23 +41,9 @@ std::string inFolder(const AssetRegistry& assets, const std::string& sub) {
 
 // Whole file, or false when it is missing, unreadable or larger than `limit`.
 bool readFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    if (size > limit) {
-        error = path + ": larger than " + std::to_string(limit) + " bytes";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
+    if (readRegularFile(path, limit, out, error)) return true;
+    error = path + ": cannot be read (" + error + ")";
+    return false;
 }
 
 }  // namespace
@@ -140,11 +127,38 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
         error = "no Texture named '" + name + "'";
         return nullptr;
     });
-    assets.setLoader("Cubemap", [](const std::string& name, std::string& error)
+    assets.setLoader("Cubemap", [reg](const std::string& name, std::string& error)
                                     -> std::unique_ptr<Asset> {
         if (auto c = CubemapAsset::procedural(name)) return c;
-        error = "no Cubemap named '" + name + "' (built in: Sky, Overcast, Dusk, Night)";
-        return nullptr;
+        if (!isSafeAssetName(name)) {
+            error = "'" + name + "' is not a usable cube map name";
+            return nullptr;
+        }
+        // Six square faces of one size in skies/<name>/, in GL's order.
+        const std::string folder = inFolder(*reg, "skies/" + name);
+        if (!std::filesystem::is_directory(folder)) {
+            error = "no Cubemap named '" + name + "' (built in: Sky, Overcast, Dusk, Night; or " +
+                    folder + "/ with right, left, top, bottom, front and back.png)";
+            return nullptr;
+        }
+        CubeMap cube;
+        const char* faces[6] = {"right", "left", "top", "bottom", "front", "back"};
+        for (int f = 0; f < 6; ++f) {
+            const std::string file = folder + "/" + faces[f] + ".png";
+            std::string bytes, why;
+            if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
+            auto img = Bitmap::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+            if (!img) {
+                error = file + ": " + why;
+                return nullptr;
+            }
+            if (img->width != img->height || (f > 0 && img->width != cube.faces[0].width)) {
+                error = file + ": cube faces must be square and of one size";
+                return nullptr;
+            }
+            cube.faces[f] = std::move(*img);
+        }
+        return std::make_unique<CubemapAsset>(std::move(cube));
     });
 }
 

@@ -186,4 +186,5 @@ void FPSController::describe(TypeBuilder<FPSController>& t) {
         .op("Stun", &F::Stun)
         .op("HideGun", &F::HideGun)
         .op("gunViewZoom", &F::gunViewZoom);
+    t.staticField("instance", &F::instance);
 }

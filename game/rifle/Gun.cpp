@@ -416,4 +416,5 @@ void Gun::describe(TypeBuilder<Gun>& t) {
         .op("SetActive", &Gun::SetActive)
         .op("CamReset", &Gun::CamReset)
         .op("bulletOn", &Gun::bulletOn);
+    t.staticField("instance", &Gun::instance).staticField("camDetachChk", &Gun::camDetachChk);
 }

@@ -1,6 +1,5 @@
 #include "game/rifle/RifleTypes.h"
 
-#include "engine/core/Statics.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/rifle/CameraFollowRotate.h"
 #include "game/rifle/FPSController.h"
@@ -24,10 +23,5 @@ void registerRifleTypes() {
     types.add<FPSInputControllerMobile>();
     types.add<ThermalCamView>();
     types.add<CameraFollowRotate>();
-
-    Statics& s = Statics::global();
-    s.add("Gun", "instance", &Gun::instance);
-    s.add("Gun", "camDetachChk", &Gun::camDetachChk);
-    s.add("FPSController", "instance", &FPSController::instance);
-    s.add("follow", "followChk", &follow::followChk);
+    types.add<follow>();
 }

@@ -129,6 +129,10 @@ TEST_F(ConsoleTest, BadInputAnswersAnErrorAndTheConsoleGoesOn) {
         "call Canvas/Hud/Timer#ConsoleProbe.Hide null",
         "call Canvas/Hud/Timer#ConsoleProbe.Say [[[[1]]]]",
         "set Canvas/Hud/Timer#ConsoleProbe.list [5, 6, \"x\"]",
+        "set Canvas/Hud/Timer.layer 99",
+        "set Canvas/Hud/Timer.layer -1",
+        "set Canvas/Hud/Timer.position [0, 1e39, 0]",
+        "set Canvas/Hud/Timer.localScale [1, 1, -1e300]",
     };
     for (const char* line : bad) {
         json answer = run(line);
@@ -139,6 +143,17 @@ TEST_F(ConsoleTest, BadInputAnswersAnErrorAndTheConsoleGoesOn) {
     // A refused value leaves the field as it was, not half-written.
     EXPECT_EQ(run("get Canvas/Hud/Timer#ConsoleProbe.list"), json({{"value", json::array({1, 2, 3})}}));
     EXPECT_EQ(run("get Canvas/Hud/Timer#ConsoleProbe.added"), json({{"value", 0}}));
+    EXPECT_EQ(run("get Canvas/Hud/Timer.layer"), json({{"value", 0}}));
+    EXPECT_EQ(run("get Canvas/Hud/Timer.position"), json({{"value", json::array({0, 0, 0})}}));
+}
+
+TEST_F(ConsoleTest, ErrorTextsKeepEverythingAfterANulByte) {
+    const std::string line = std::string("get Canvas/Hud/Ti\0mer.name", 27);
+    json answer = run(line);
+    ASSERT_TRUE(answer.contains("error"));
+    const std::string text = answer["error"].get<std::string>();
+    EXPECT_NE(text.find(std::string("Ti\0mer", 6)), std::string::npos) << answer.dump();
+    EXPECT_NE(console.execute(line).find("Ti\\u0000mer"), std::string::npos) << console.execute(line);
 }
 
 TEST_F(ConsoleTest, StepAdvancesTimeAndTimeReportsIt) {

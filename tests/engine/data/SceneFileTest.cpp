@@ -1,8 +1,11 @@
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/CoreTestSupport.h"
 #include "engine/core/Asset.h"
@@ -93,6 +96,7 @@ namespace hunt::test::files {
 namespace {
 
 using json = nlohmann::json;
+namespace fs = std::filesystem;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -251,6 +255,13 @@ TEST_F(SceneFileTest, FieldValuesOfTheWrongShapeAreRefused) {
         {"mat", "7", "TestMaterial"},
         {"ints", "[1, \"x\"]", "expected an integer"},
         {"ints", "3", "expected an array"},
+        {"f", "1e39", "out of range"},
+        {"v2", "[3.5e38, 0]", "out of range"},
+        {"v3", "[0, 1e39, 0]", "out of range"},
+        {"q", "[0, -1e39, 0]", "out of range"},
+        {"q", "[0, 0, 0, 1e300]", "out of range"},
+        {"c", "[1e39, 0, 0]", "out of range"},
+        {"r", "[0, 0, 1e39, 1]", "out of range"},
         {"level", "[]", "expected an object"},
         {"level", "{\"speed\": 1}", "unknown field"},
     };
@@ -301,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"array_element.json", {"'Holder/Inner'", "'Everything'", "'points[1]'", "3 numbers"}},
         BrokenCase{"record_field.json", {"'Holder/Inner'", "'Everything'", "'level'", "count", "expected an integer"}},
         BrokenCase{"position.json", {"'Holder/Inner'", "'Transform'", "'position'"}},
+        BrokenCase{"number_beyond_double.json", {"not valid JSON", "out_of_range"}},
         BrokenCase{"no_such_file.json", {"cannot be read"}}),
     [](const auto& info) {
         std::string n = info.param.file;
@@ -308,6 +320,24 @@ INSTANTIATE_TEST_SUITE_P(
         n.erase(std::remove(n.begin(), n.end(), '_'), n.end());
         return n;
     });
+
+TEST_F(SceneFileTest, AFifoOrAFolderIsRefusedAtOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("hunt-scenefile-fifo-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.json");
+    const fs::path fifo = dir / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    alarm(10);  // a blocking open would hang here: end the test instead
+    for (const fs::path& p : {fifo, dir / "folder.json"}) {
+        errors();
+        EXPECT_FALSE(engine.scenes().loadNow(p.string()));
+        std::vector<std::string> lines = errors();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(p.string()), std::string::npos) << lines[0];
+    }
+    alarm(0);
+    fs::remove_all(dir);
+}
 
 TEST_F(SceneFileTest, StructuralFaultsAreRefused) {
     const char* texts[] = {

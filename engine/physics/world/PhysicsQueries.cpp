@@ -1,0 +1,230 @@
+// Ray queries of PhysicsWorld.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/world/PhysicsWorldImpl.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+namespace hunt {
+
+namespace {
+
+struct PreparedRay {
+    btVector3 from;
+    btVector3 to;
+    float length;
+};
+
+// Refuses what no real query asks: zero or non-finite directions, lengths or origins, and
+// values beyond any level's size (they would only lose precision or run across the whole world).
+bool prepare(Vector3 origin, Vector3 dir, float maxDistance, PreparedRay& ray) {
+    constexpr float limit = PhysicsWorld::kMaxRayDistance;
+    if (!origin.isFinite() || !dir.isFinite() || !std::isfinite(maxDistance)) return false;
+    if (!(maxDistance > 0) || maxDistance > limit) return false;
+    if (std::fabs(origin.x) > limit || std::fabs(origin.y) > limit || std::fabs(origin.z) > limit) return false;
+    const double len = std::sqrt(double(dir.x) * dir.x + double(dir.y) * dir.y + double(dir.z) * dir.z);
+    if (!(len > 1e-12) || len > limit) return false;
+    const btVector3 d(float(dir.x / len), float(dir.y / len), float(dir.z / len));
+    ray.from = toBt(origin);
+    ray.to = ray.from + d * maxDistance;
+    ray.length = maxDistance;
+    return true;
+}
+
+// Layer bits sit in each proxy's filter group (see Impl::addToWorld); triggers carry no contact
+// response. Heightfields are left to walkTerrain.
+inline bool wanted(const btBroadphaseProxy* proxy, uint32_t mask, bool hitTriggers) {
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) return false;
+    return hitTriggers || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
+}
+
+inline bool wanted(const BodyRecord& rec, uint32_t mask, bool hitTriggers) {
+    return (layerBit(rec.layer) & mask) != 0 && (hitTriggers || !rec.trigger);
+}
+
+struct SegmentRay final : btCollisionWorld::RayResultCallback {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+    btVector3 normal{0, 0, 0};
+};
+
+// Bullet walks a heightfield cell by cell over the ray's whole length, even past the first hit,
+// which makes long, low rays (a scope's line of sight) cost a few microseconds each. Walking
+// the ray in stretches that double in length and stopping at the first stretch that hits finds
+// the same nearest hit at a fraction of the cost. Returns the hit fraction of the whole ray.
+bool walkTerrain(const BodyRecord& rec, const btVector3& from, const btVector3& to, float upTo, float& fraction,
+                 btVector3& normal) {
+    const btCollisionObject* obj = rec.object.get();
+    const btVector3 d = to - from;
+    // Only the part of the ray inside the terrain's box is walked.
+    const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    float start = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        // Padded, so a ray starting right on the top sample still crosses the surface.
+        const float lo = proxy->m_aabbMin[axis] - 0.1f, hi = proxy->m_aabbMax[axis] + 0.1f;
+        if (std::fabs(d[axis]) < 1e-9f) {
+            if (from[axis] < lo || from[axis] > hi) return false;
+            continue;
+        }
+        float t0 = (lo - from[axis]) / d[axis], t1 = (hi - from[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        start = std::max(start, t0);
+        upTo = std::min(upTo, t1);
+    }
+    if (start > upTo) return false;
+    float stretch = 32.0f / d.length();
+    while (start < upTo) {
+        const float end = std::min(upTo, start + stretch);
+        SegmentRay cb;
+        const btTransform a(btQuaternion::getIdentity(), from + d * start);
+        const btTransform b(btQuaternion::getIdentity(), from + d * end);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
+                                        obj->getWorldTransform(), cb);
+        if (cb.hasHit()) {
+            fraction = start + cb.m_closestHitFraction * (end - start);
+            normal = cb.normal;
+            return true;
+        }
+        start = end;
+        stretch *= 2;
+    }
+    return false;
+}
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    ClosestRay(uint32_t m, bool t) : mask(m), hitTriggers(t) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+    uint32_t mask;
+    bool hitTriggers;
+    btVector3 normal{0, 0, 0};
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+    struct Entry {
+        const btCollisionObject* object;
+        float fraction;
+        btVector3 normal;
+    };
+    AllRays(uint32_t m, bool t, std::vector<Entry>& e) : mask(m), hitTriggers(t), entries(e) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
+    // Keeps the nearest hit of each body (a terrain may be crossed more than once); leaves
+    // m_closestHitFraction at 1 so every body along the ray is reported.
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        for (Entry& e : entries) {
+            if (e.object == r.m_collisionObject) {
+                if (r.m_hitFraction < e.fraction) {
+                    e.fraction = r.m_hitFraction;
+                    e.normal = n;
+                }
+                return m_closestHitFraction;
+            }
+        }
+        entries.push_back({r.m_collisionObject, r.m_hitFraction, n});
+        return m_closestHitFraction;
+    }
+    uint32_t mask;
+    bool hitTriggers;
+    std::vector<Entry>& entries;
+};
+
+Vector3 unitNormal(const btVector3& n) {
+    const float l2 = n.length2();
+    return l2 > 1e-12f ? fromBt(n / std::sqrt(l2)) : Vector3{};
+}
+
+}  // namespace
+
+std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                            uint32_t layerMask, TriggerQuery triggers) const {
+    PreparedRay ray;
+    if (!prepare(origin, direction, maxDistance, ray)) return std::nullopt;
+    const bool hitTriggers = triggers == TriggerQuery::Hit;
+    ClosestRay cb(layerMask, hitTriggers);
+    impl_->world->rayTest(ray.from, ray.to, cb);
+    float f = cb.m_collisionObject ? cb.m_closestHitFraction : 1.0f;
+    const btCollisionObject* object = cb.m_collisionObject;
+    btVector3 normal = cb.normal;
+    for (uint32_t t : impl_->terrains) {
+        const BodyRecord& rec = impl_->bodies[t];
+        float tf;
+        btVector3 tn;
+        if (wanted(rec, layerMask, hitTriggers) && walkTerrain(rec, ray.from, ray.to, f, tf, tn) && tf <= f) {
+            f = tf;
+            object = rec.object.get();
+            normal = tn;
+        }
+    }
+    if (!object) return std::nullopt;
+    const uint32_t index = static_cast<uint32_t>(object->getUserIndex());
+    BodyHit hit;
+    hit.point = fromBt(ray.from.lerp(ray.to, f));
+    hit.normal = unitNormal(normal);
+    hit.distance = f * ray.length;
+    hit.body = impl_->idOf(index);
+    hit.owner = impl_->bodies[index].owner;
+    return hit;
+}
+
+std::vector<BodyHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                             uint32_t layerMask, TriggerQuery triggers) const {
+    std::vector<BodyHit> out;
+    raycastAll(origin, direction, maxDistance, layerMask, triggers, out);
+    return out;
+}
+
+void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                              TriggerQuery triggers, std::vector<BodyHit>& out) const {
+    out.clear();
+    PreparedRay ray;
+    if (!prepare(origin, direction, maxDistance, ray)) return;
+    thread_local std::vector<AllRays::Entry> entries;
+    entries.clear();
+    const bool hitTriggers = triggers == TriggerQuery::Hit;
+    AllRays cb(layerMask, hitTriggers, entries);
+    impl_->world->rayTest(ray.from, ray.to, cb);
+    for (uint32_t t : impl_->terrains) {
+        const BodyRecord& rec = impl_->bodies[t];
+        float tf;
+        btVector3 tn;
+        if (wanted(rec, layerMask, hitTriggers) && walkTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
+            entries.push_back({rec.object.get(), tf, tn});
+    }
+    // Farthest first, nearest last; equal distances by handle index.
+    std::sort(entries.begin(), entries.end(), [](const AllRays::Entry& a, const AllRays::Entry& b) {
+        if (a.fraction != b.fraction) return a.fraction > b.fraction;
+        return a.object->getUserIndex() < b.object->getUserIndex();
+    });
+    out.reserve(entries.size());
+    for (const AllRays::Entry& e : entries) {
+        const uint32_t index = static_cast<uint32_t>(e.object->getUserIndex());
+        BodyHit hit;
+        hit.point = fromBt(ray.from.lerp(ray.to, e.fraction));
+        hit.normal = unitNormal(e.normal);
+        hit.distance = e.fraction * ray.length;
+        hit.body = impl_->idOf(index);
+        hit.owner = impl_->bodies[index].owner;
+        out.push_back(hit);
+    }
+}
+
+}  // namespace hunt
