@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the animals: the kill counter.
+// Registers the animals: hit points and the kill counter, the hit zones, the kill-points tally.
 void registerAnimalsTypes();
