@@ -290,11 +290,9 @@ def rig(name, active, armed):
         {"name": "MapMarker", "position": [0, 1.4, 0]}]}
 
 
-# Spent casings, copied by the rifles; the holder keeps the template itself from running. Their
-# own layer, which the rifle keeps from meeting the player's body.
-CASING_LAYER = 10
+# Spent casings, copied by the rifles; the holder keeps the template itself from running.
 rifle_templates = {"name": "RifleTemplates", "active": False, "children": [
-    {"name": "Casing", "layer": CASING_LAYER, "components": [
+    {"name": "Casing", "components": [
         {"type": "MeshFilter", "mesh": "RifleCasing"}, {"type": "MeshRenderer", "materials": ["Brass"]},
         {"type": "CapsuleCollider", "radius": 0.006, "height": 0.054, "direction": 2},
         {"type": "Rigidbody", "mass": 0.02},

@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/hunt/TimeManager.h"
 #include "game/rifle/FPSController.h"
@@ -48,9 +47,6 @@ void Gun::start() {
     audiosource = Ref<AudioSource>(getComponent<AudioSource>());
     if (NormalCamera) fovTemp = NormalCamera->fieldOfView;
     if (AmmoIn > 1) AmmoIn = 1;
-    // Casings fly out of the rifle right beside the player's body: they do not knock against it.
-    GameObject* player = transform()->root()->gameObject();
-    if (Shell && Shell->layer() != player->layer()) Physics::ignoreLayerCollision(Shell->layer(), player->layer());
     // Scene-authoring faults the rifle lives with: say so once, then carry on.
     if (!Bullets) Log::warning(me + ": no bullet template; shots animate and use ammunition but fire no bullet");
     if (ZoomFOVLists.empty()) Log::warning(me + ": no zoom steps; the scope keeps its field of view");
