@@ -56,6 +56,7 @@ TEST(EngineFolders, EachBackEndIsIncludedOnlyFromItsOwnFolder) {
         {std::regex("^<(Recast|Detour)"), {"engine/nav/"}},
         {std::regex("^<curl/"), {"engine/net/"}},
         {std::regex("^<(openssl/|mcrypt)"), {"engine/crypto/"}},
+        {std::regex("^<tiny_gltf"), {"engine/model/"}},
     };
     std::vector<std::string> wrong;
     for (const char* top : {"engine", "game", "app"})
