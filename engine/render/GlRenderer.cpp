@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/BillboardGeometry.h"
 #include "engine/render/Font.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GridLod.h"
 #include "engine/render/InterfaceGeometry.h"
@@ -148,6 +149,7 @@ struct GlRenderer::Impl {
     uint64_t frameNumber = 0;
     int targetWidth = 0, targetHeight = 0;
     int unflushedTriangles = 0;
+    FramePacer pacer;
 
     ~Impl();
     bool init(std::string* error);
@@ -753,6 +755,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string* erro
 
 void GlRenderer::render(const RenderFrame& frame) {
     Impl& d = *impl_;
+    d.pacer.beginFrame();
     d.stats = {};
     d.unflushedTriangles = 0;
     d.targetWidth = d.window->drawableWidth();
@@ -777,6 +780,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     for (const RenderCamera* c : cams) d.drawCamera(frame, *c);
     d.drawInterface(frame);
     glBindVertexArray(0);
+    d.pacer.endFrame();
     if (++d.frameNumber % 60 == 0) d.evictDead();
 }
 
@@ -798,6 +802,8 @@ Bitmap GlRenderer::readPixels() const {
 bool GlRenderer::screenshot(const std::string& path) const { return readPixels().writePng(path); }
 
 void GlRenderer::finish() const { glFinish(); }
+
+int GlRenderer::framesInFlight() const { return impl_->pacer.framesInFlight(); }
 
 size_t GlRenderer::cachedMeshCount() const { return impl_->meshes.size(); }
 size_t GlRenderer::cachedTextureCount() const { return impl_->textures.size(); }
