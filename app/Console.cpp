@@ -7,10 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt {
 
@@ -183,7 +183,10 @@ void setObjectProperty(GameObject* o, const std::string& name, const json& v, Re
         o->setName(v.get<std::string>());
     } else if (name == "tag" && v.is_string()) {
         o->setTag(v.get<std::string>());
-    } else if (name == "layer" && v.is_number_integer()) {
+    } else if (name == "layer") {
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31 ||
+            (v.is_number_unsigned() && v.get<uint64_t>() > 31))
+            throw ConsoleError("layer: expected an integer 0..31");
         o->setLayer(v.get<int>());
     } else if (name == "position") {
         readVec(p);
@@ -450,7 +453,7 @@ json Console::run(const std::string& line) {
         Args args(words.begin() + 1, words.end());
         return {{"value", it->second.handler(args)}};
     } catch (const ConsoleError& e) {
-        return {{"error", e.what()}};
+        return {{"error", e.text}};
     } catch (const std::exception& e) {
         return {{"error", std::string("failed: ") + e.what()}};
     }

@@ -13,9 +13,11 @@ class Engine;
 class GameObject;
 class Component;
 
-// A bad command, path or value: the console answers {"error": what()} and goes on.
+// A bad command, path or value: the console answers {"error": text} and goes on. The text is
+// kept whole: what() would end at a NUL byte of a name the line carried.
 struct ConsoleError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit ConsoleError(const std::string& message) : std::runtime_error(message), text(message) {}
+    std::string text;
 };
 
 // The automation console: one command a line, one JSON answer a line. Successes carry their

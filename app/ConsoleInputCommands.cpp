@@ -91,18 +91,20 @@ json stateOf(const InputState& s) {
     }
     for (int k = 0; k < KeyNames::count(); ++k)
         if (s.key(k)) keys.push_back(std::string(KeyNames::name(k)));
-    for (int i = 0; i < s.touchCount(); ++i) {
-        const Touch& t = s.getTouch(i);
+    for (int i = 0; i < s.touches().count(); ++i) {
+        const Touch& t = s.touches().at(i);
         touches.push_back({{"id", t.fingerId},
                            {"position", pair(t.position)},
                            {"delta", pair(t.deltaPosition)},
-                           {"phase", std::string(touchPhaseName(t.phase))}});
+                           {"phase", std::string(touchPhaseName(t.phase))},
+                           {"taken", t.takenByInterface}});
     }
     return {{"axes", axes},
             {"buttons", buttons},
             {"keys", keys},
             {"touches", touches},
             {"mouse", pair(s.mousePosition())},
+            {"mouseTaken", s.mouseTakenByInterface()},
             {"cursorVisible", s.cursorVisible()},
             {"cursorLocked", s.cursorLocked()},
             {"focused", s.focused()}};
@@ -167,9 +169,7 @@ json press(Console& console, const Console::Args& a) {
     const Rect& r = rect->screenRect();
     if (r.width <= 0 || r.height <= 0)
         throw ConsoleError("'" + obj->path() + "' has an empty screen rectangle");
-    // The interface counts y from the top, the input kit from the bottom.
-    Vector2 centre = r.center();
-    Vector2 at{centre.x, ui->screenSize().y - centre.y};
+    const Vector2 at = r.center();
     script.tap(at);
     return {{"object", obj->path()}, {"at", pair(at)}};
 }

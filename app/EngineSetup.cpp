@@ -1,14 +1,14 @@
 #include "app/EngineSetup.h"
 
 #include "app/BuildList.h"
-#include "app/PointerBridge.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
@@ -26,21 +26,6 @@
 
 namespace hunt {
 
-namespace {
-// Owns the bridge between the input kit and the interface for as long as the engine runs.
-class PointerBridgeSystem : public EngineSystem {
-public:
-    PointerBridgeSystem(InputSystem& input, UiSystem& ui) : input_(input), bridge_(ui) {
-        input_.addPointerListener(&bridge_);
-    }
-    ~PointerBridgeSystem() override { input_.removePointerListener(&bridge_); }
-
-private:
-    InputSystem& input_;
-    PointerBridge bridge_;
-};
-}  // namespace
-
 void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServices services) {
     registerUiTypes();
     registerAnimTypes();
@@ -51,6 +36,7 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     registerGameTypes();
     registerAudioTypes();
 
+    installFileLoaders(engine);
     engine.scenes().setDataFolder(packagedFolder);
     engine.assets().setDataFolder(packagedFolder);
     engine.scenes().setBuildList(gameBuildList());
@@ -63,8 +49,8 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     RenderSystem::install(engine);
     AnimationSystem::install(engine);
     TweenSystem::install(engine);
-    auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
-    engine.addSystem(std::make_unique<PointerBridgeSystem>(*input, *ui));
+    // The interface takes the pointers first; the game reads what it leaves.
+    engine.addSystem(std::make_unique<UiSystem>(input));
     AudioSystem::install(engine, services.audio);
 }
 

@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <thread>
 #include <fstream>
 #include <iostream>
@@ -14,12 +17,13 @@
 #include "app/ConsolePhysicsCommands.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
+#include "app/ShotPath.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/prefs/Prefs.h"
@@ -41,7 +45,18 @@ struct Options {
     std::string script;
     std::string screenshot;
     std::string audioOut;
+    std::string shotsDir;
 };
+
+const char* kUsage =
+    "usage: hunt [--headless] [--data-dir DIR] [--seed N] [--frames N] [--dt SECONDS] "
+    "[--scene NAME|FILE] [--script FILE|-] [--screenshot FILE.png] [--shots-dir DIR] "
+    "[--audio-out FILE.wav]\n";
+
+int usageError(const std::string& what) {
+    std::cerr << "hunt: " << what << "\n" << kUsage;
+    return 2;
+}
 
 int runScript(Console& console, std::istream& in) {
     std::string line;
@@ -72,7 +87,12 @@ int runWindow(Engine& engine, int frames) {
         auto now = clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.frame(dt);
+        try {
+            engine.frame(dt);
+        } catch (const std::exception& e) {
+            // A fault in one frame (a damaged file, a component's bug) is logged; the game goes on.
+            Log::error(std::string("frame ") + std::to_string(engine.time().frameCount) + ": " + e.what());
+        }
         d->present();
         if (Input::getKeyDown("f11")) d->window().toggleFullscreen();
         if (engine.time().targetFrameRate > 0) {
@@ -94,11 +114,22 @@ int runProgram(const std::vector<std::string>& args) {
     app.add_option("--seed", opt.seed, "Seed of the random generator");
     app.add_option("--frames", opt.frames, "Run this many frames and exit")->check(CLI::Range(0, 100000000));
     app.add_option("--dt", opt.dt, "Fixed real frame time in seconds for headless runs")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                // CLI::Range lets NaN through: every comparison with it is false.
+                try {
+                    double v = std::stod(text);
+                    if (std::isfinite(v) && v >= 0 && v <= 1) return {};
+                } catch (const std::exception&) {
+                }
+                return "expected seconds from 0 to 1, got '" + text + "'";
+            },
+            "SECONDS in [0, 1]"));
     app.add_option("--scene", opt.scene, "Scene to start: a name of the build list or a scene file");
     app.add_option("--script", opt.script, "Run the automation console on FILE ('-' for standard input)");
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames) to FILE");
     app.add_option("--audio-out", opt.audioOut, "Render the sound mix to FILE.wav instead of a device");
+    app.add_option("--shots-dir", opt.shotsDir, "Folder the console's screenshot command writes in (default: the data folder)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -107,11 +138,26 @@ int runProgram(const std::vector<std::string>& args) {
         std::cout << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "hunt: " << e.what() << "\n" << "usage: hunt [--headless] [--data-dir DIR] [--seed N] "
-                  << "[--frames N] [--dt SECONDS] [--scene NAME|FILE] [--script FILE|-] [--screenshot FILE] "
-                  << "[--audio-out FILE.wav]\n";
-        return 2;
+        return usageError(e.what());
     }
+    for (const char* name : {"--data-dir", "--scene", "--script", "--screenshot", "--audio-out", "--shots-dir"}) {
+        if (app.count(name) && app[name]->as<std::string>().empty())
+            return usageError(std::string(name) + " needs a value, not an empty text");
+    }
+    if (!opt.screenshot.empty() && std::filesystem::path(opt.screenshot).extension() != ".png")
+        return usageError("--screenshot: the picture is written as a .png file");
+    std::error_code ec;
+    if (!opt.script.empty() && opt.script != "-" && std::filesystem::is_directory(opt.script, ec)) {
+        std::cerr << "hunt: cannot read the script '" << opt.script << "': it is a folder\n";
+        return 1;
+    }
+    if (!opt.shotsDir.empty() && !std::filesystem::is_directory(opt.shotsDir, ec)) {
+        std::cerr << "hunt: --shots-dir: no folder " << opt.shotsDir << "\n";
+        return 1;
+    }
+    // Past a file-size limit a write fails with EFBIG and takes the error path (as on a full
+    // disk) instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     DataFolders folders = DataFolders::resolve(opt.dataDir, args.empty() ? "hunt" : args[0], HUNT_BUILD_ASSETS);
     if (!folders.error.empty()) {
@@ -139,6 +185,10 @@ int runProgram(const std::vector<std::string>& args) {
         services.audio.output = AudioOutput::Device;
     }
     setUpEngine(engine, folders.packaged, std::move(services));
+    if (!opt.audioOut.empty() && AudioSystem::of(engine).device().output() != AudioOutput::WavFile) {
+        std::cerr << "hunt: cannot write the sound to " << opt.audioOut << " (see the log)\n";
+        return 1;
+    }
 
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front().name;
@@ -172,11 +222,14 @@ int runProgram(const std::vector<std::string>& args) {
         addPhysicsCommands(console);
         console.addCommand("screenshot", [&](const Console::Args& a) -> nlohmann::json {
             if (a.size() != 1) throw ConsoleError("usage: screenshot FILE.png");
+            std::string why;
+            const std::string path = shotPath(opt.shotsDir.empty() ? folders.writable : opt.shotsDir, a[0], why);
+            if (path.empty()) throw ConsoleError("screenshot: " + why);
             FrameDrawer* d = openDrawer(opt.headless);
             if (!d) throw ConsoleError("no drawing back end: see the log");
             engine.frame(0);
-            if (!d->screenshot(a[0])) throw ConsoleError("cannot write " + a[0]);
-            return a[0];
+            if (!d->screenshot(path)) throw ConsoleError("cannot write " + path + " (see the log)");
+            return path;
         }, "screenshot FILE.png");
         if (opt.script == "-") return runScript(console, std::cin);
         std::ifstream in(opt.script);

@@ -1,12 +1,13 @@
 # hunt_module(NAME [DIRS dir...] [PUBLIC libs...] [PRIVATE libs...])
-# Builds engine/<NAME>/*.cpp (and any extra DIRS) into the static library hunt_<NAME>.
+# Builds engine/<NAME>/*.cpp, its sub-folders' *.cpp (engine/render/gl, ...) and any extra DIRS
+# into the static library hunt_<NAME>.
 # Headers are included as "engine/<NAME>/File.h" from the source root.
 function(hunt_module name)
   cmake_parse_arguments(M "" "" "DIRS;PUBLIC;PRIVATE" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR} ${M_DIRS})
   set(sources)
   foreach(d ${dirs})
-    file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp)
+    file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*/*.cpp)
     list(APPEND sources ${s})
   endforeach()
   add_library(hunt_${name} STATIC ${sources})

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev
   libbullet-dev librecast-dev libopenal-dev
   fonts-dejavu-core xvfb xauth
+  python3
 )
 
 missing=()

@@ -2,6 +2,7 @@
 """Writes assets/prefabs/<Animal>.json: the animal templates of the hunting scene, built from
 primitives. Child 0 ("Body") carries the skinned mesh whose material the infrared view swaps; the
 organs "Lungs", "Brain" and "Heart" (tagged so) each have their marker as child 0."""
+import argparse
 import json
 import os
 
@@ -50,7 +51,10 @@ def animal(name, length, height, width, leg, coat, k):
 
 
 here = os.path.dirname(os.path.abspath(__file__))
-folder = os.path.join(here, "..", "assets", "prefabs")
+args = argparse.ArgumentParser(description="Writes the animal templates into a data folder's prefabs/.")
+args.add_argument("--out", default=os.path.join(here, "..", "assets"),
+                  help="the data folder to write into (default: the repository's assets/)")
+folder = os.path.join(args.parse_args().out, "prefabs")
 os.makedirs(folder, exist_ok=True)
 for name, shape in ANIMALS.items():
     with open(os.path.join(folder, name + ".json"), "w") as f:

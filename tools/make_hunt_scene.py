@@ -3,6 +3,7 @@
 
 The scene is data; this script only saves typing the repetitive parts (sixteen levels, ten
 spots, sixteen templates, six guns). Edit the tables, run it, commit both."""
+import argparse
 import json
 import math
 import os
@@ -27,9 +28,9 @@ assert max(n for _, _, n, _ in LEVELS) <= len(SPOTS), "more animals than spots"
 
 
 def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    """Authored with y up from the bottom-left; the interface counts y down from the top-left."""
-    return {"type": "RectTransform", "anchorMin": [amin[0], 1 - amax[1]], "anchorMax": [amax[0], 1 - amin[1]],
-            "anchoredPosition": [pos[0], -pos[1]], "sizeDelta": list(size), "pivot": [pivot[0], 1 - pivot[1]]}
+    """In the interface's own terms: from the top-left, y down (anchor y 0 is the top edge)."""
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
 
 
 def text(name, value, amin, amax, pos=(0, 0), size=(400, 60), font=28, color=(1, 1, 1, 1),
@@ -58,11 +59,11 @@ def button(name, label, operation, amin, amax, pos=(0, 0), size=(220, 70), targe
 
 C = (0.5, 0.5)
 hud = panel("Hud", (0, 0, 0, 0), [
-    text("HuntedAnimal", "0/0", (0, 1), (0, 1), (140, -40), (240, 60), 30),
-    text("TimerText", "0:0", (0.5, 1), (0.5, 1), (0, -40), (200, 60), 34),
-    button("PauseButton", "II", "OnTapPause", (1, 1), (1, 1), (-60, -50), (80, 80)),
+    text("HuntedAnimal", "0/0", (0, 0), (0, 0), (140, 40), (240, 60), 30),
+    text("TimerText", "0:0", (0.5, 0), (0.5, 0), (0, 40), (200, 60), 34),
+    button("PauseButton", "II", "OnTapPause", (1, 0), (1, 0), (-60, 50), (80, 80)),
     {"name": "InfraredButton", "layer": 5, "components": [
-        rect((1, 0), (1, 0), (-110, 110), (150, 150)),
+        rect((1, 1), (1, 1), (-110, -110), (150, 150)),
         {"type": "Image", "color": [0.8, 0.25, 0.1, 0.9]},
         {"type": "Button", "onClick": [{"target": "LevelSetup", "component": "KQ_LevelsContoller",
                                          "operation": "Infra_Active",
@@ -76,45 +77,45 @@ hud = panel("Hud", (0, 0, 0, 0), [
     {"name": "CrossHair", "layer": 5, "components": [
         rect(C, C, size=(24, 24)), {"type": "Image", "color": [1, 1, 1, 0.8], "raycastTarget": False}]},
     {"name": "Minimap", "layer": 5, "components": [
-        rect((0, 0), (0, 0), (110, 110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
-    text("HitText", "", C, C, (0, 140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
-    text("ScoreText", "", C, C, (0, 90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
-    text("FailedText", "", C, C, (0, 40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
-    text("Timeup", "TIME UP", C, C, (0, 200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
+        rect((0, 1), (0, 1), (110, -110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
+    text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
+    text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
+    text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
+    text("Timeup", "TIME UP", C, C, (0, -200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
 ], active=True)
 
 canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect((0, 0), (1, 1))], "children": [
     hud,
     panel("BloodImage", (0.7, 0, 0, 0.45), []),
     panel("ObjectivePanel", (0, 0, 0, 0.75), [
-        text("Briefing", "", C, C, (0, 60), (1000, 260), 30),
-        button("OkButton", "OK", "OnObjectiveOk", C, C, (0, -140)),
+        text("Briefing", "", C, C, (0, -60), (1000, 260), 30),
+        button("OkButton", "OK", "OnObjectiveOk", C, C, (0, 140)),
     ], active=True),
     panel("PausePanel", (0, 0, 0, 0.7), [
-        text("Title", "PAUSED", C, C, (0, 180), (600, 90), 56),
-        button("ResumeButton", "Resume", "OnTapResume", C, C, (0, 40)),
-        button("RestartButton", "Restart", "OnTapRestart", C, C, (0, -60)),
-        button("HomeButton", "Home", "OnTapHome", C, C, (0, -160)),
+        text("Title", "PAUSED", C, C, (0, -180), (600, 90), 56),
+        button("ResumeButton", "Resume", "OnTapResume", C, C, (0, -40)),
+        button("RestartButton", "Restart", "OnTapRestart", C, C, (0, 60)),
+        button("HomeButton", "Home", "OnTapHome", C, C, (0, 160)),
     ]),
     panel("LevelCompletePanel", (0.05, 0.15, 0.05, 0.8), [
-        text("Title", "LEVEL COMPLETE", C, C, (0, 180), (800, 90), 56, (0.6, 1, 0.5, 1)),
+        text("Title", "LEVEL COMPLETE", C, C, (0, -180), (800, 90), 56, (0.6, 1, 0.5, 1)),
         panel("SuccessButtons", (0, 0, 0, 0), [
-            button("NextButton", "Next", "OnTapNext", C, C, (0, 40)),
-            button("RestartButton", "Restart", "OnTapRestart_Success", C, C, (0, -60)),
-            button("HomeButton", "Home", "OnTapHome", C, C, (0, -160)),
+            button("NextButton", "Next", "OnTapNext", C, C, (0, -40)),
+            button("RestartButton", "Restart", "OnTapRestart_Success", C, C, (0, 60)),
+            button("HomeButton", "Home", "OnTapHome", C, C, (0, 160)),
         ], active=True),
     ]),
     panel("LevelFailedPanel", (0.2, 0.03, 0.03, 0.8), [
-        text("Title", "LEVEL FAILED", C, C, (0, 180), (800, 90), 56, (1, 0.5, 0.5, 1)),
+        text("Title", "LEVEL FAILED", C, C, (0, -180), (800, 90), 56, (1, 0.5, 0.5, 1)),
         panel("FailedButtons", (0, 0, 0, 0), [
-            button("RestartButton", "Restart", "OnTapRestart", C, C, (0, -20)),
-            button("HomeButton", "Home", "OnTapHome", C, C, (0, -120)),
+            button("RestartButton", "Restart", "OnTapRestart", C, C, (0, 20)),
+            button("HomeButton", "Home", "OnTapHome", C, C, (0, 120)),
         ], active=True),
     ]),
     panel("LoadingPanel", (0.02, 0.02, 0.02, 1), [
-        text("Title", "LOADING", C, C, (0, 60), (600, 80), 44),
+        text("Title", "LOADING", C, C, (0, -60), (600, 80), 44),
         {"name": "LoadingBar", "layer": 5, "components": [
-            rect(C, C, (0, -40), (700, 30)),
+            rect(C, C, (0, 40), (700, 30)),
             {"type": "Image", "color": [0.9, 0.8, 0.3, 1], "imageType": "Filled",
              "fillMethod": "Horizontal", "fillAmount": 0}]},
     ]),
@@ -212,7 +213,12 @@ scene = {"objects": [
 ]}
 
 here = os.path.dirname(os.path.abspath(__file__))
-out = os.path.join(here, "..", "assets", "scenes", "KQ_MYGame_Play.json")
+args = argparse.ArgumentParser(description="Writes the hunting scene into a data folder's scenes/.")
+args.add_argument("--out", default=os.path.join(here, "..", "assets"),
+                  help="the data folder to write into (default: the repository's assets/)")
+out_folder = os.path.join(args.parse_args().out, "scenes")
+os.makedirs(out_folder, exist_ok=True)
+out = os.path.join(out_folder, "KQ_MYGame_Play.json")
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -7,7 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/SceneFile.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/FileLoaders.h"
 
 #include "tests/support/CountingAllocator.h"
 
@@ -30,6 +31,7 @@ public:
 // The same work through a plain loop of virtual calls over the same objects.
 void BM_PlainVirtualLoop(benchmark::State& state) {
     Engine engine;
+    installFileLoaders(engine);
     engine.scenes().loadNow(HUNT_SOURCE_DIR "/assets/scenes/Demo.json");
     std::vector<Component*> comps;
     for (int i = 0; i < 10000; ++i) comps.push_back(engine.createObject("s")->addComponent<Spinner>());
@@ -44,6 +46,7 @@ BENCHMARK(BM_PlainVirtualLoop);
 // A whole engine frame with 10,000 running components (update is the only work they do).
 void BM_EngineFrameDispatch(benchmark::State& state) {
     Engine engine;
+    installFileLoaders(engine);
     engine.scenes().loadNow(HUNT_SOURCE_DIR "/assets/scenes/Demo.json");
     engine.time().fixedDeltaTime = 1000.f;  // no physics steps: measure the update dispatch
     for (int i = 0; i < 10000; ++i) engine.createObject("s")->addComponent<Spinner>();
@@ -59,6 +62,7 @@ BENCHMARK(BM_EngineFrameDispatch);
 // Heap allocations of steady-state frames with routines waiting and delayed calls pending.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     Engine engine;
+    installFileLoaders(engine);
     engine.scenes().loadNow(HUNT_SOURCE_DIR "/assets/scenes/Demo.json");
     for (int i = 0; i < 1000; ++i) {
         auto* s = engine.createObject("s")->addComponent<Spinner>();
@@ -97,6 +101,7 @@ void BM_LoadSceneOf2000Objects(benchmark::State& state) {
     TypeRegistry::global().add<Spinner>();
     std::string file = bigSceneFile();
     Engine engine;
+    installFileLoaders(engine);
     for (auto _ : state) {
         bool ok = engine.scenes().loadNow(file);
         if (!ok) state.SkipWithError("load failed");

@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/TerrainCollider.h"
 
 using namespace hunt;
@@ -109,7 +109,7 @@ BENCHMARK(BM_GameAllHits);
 void BM_WorldAllHits(benchmark::State& state) {
     Level& l = level();
     const PhysicsWorld& world = PhysicsSystem::of(l.engine).world();
-    std::vector<RayHit> hits;
+    std::vector<BodyHit> hits;
     size_t i = 0;
     for (auto _ : state) {
         const Ray& r = l.rays[i++ % kRays];

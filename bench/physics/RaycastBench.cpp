@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/physics/BenchGround.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/world/PhysicsWorld.h"
+#include "engine/physics/world/PhysicsWorldImpl.h"
 
 using namespace hunt;
 
@@ -101,7 +101,7 @@ void BM_FirstHit_RawBullet(benchmark::State& state) {
 void BM_AllHits_Ours(benchmark::State& state) {
     Scene& s = scene();
     const std::vector<Ray>& rays = state.range(0) ? s.downward : s.rays;
-    std::vector<RayHit> hits;
+    std::vector<BodyHit> hits;
     size_t i = 0;
     for (auto _ : state) {
         const Ray& r = rays[i++ & (kRays - 1)];

@@ -8,13 +8,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/MeshFactory.h"
-#include "engine/render/ModelBuilder.h"
-#include "engine/render/StaticBatch.h"
-#include "engine/render/Terrain.h"
-#include "engine/render/ValueNoise.h"
-#include "engine/render/Window.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/content/MeshFactory.h"
+#include "engine/render/content/ModelBuilder.h"
+#include "engine/render/content/StaticBatch.h"
+#include "engine/render/content/Terrain.h"
+#include "engine/math/ValueNoise.h"
+#include "engine/render/gl/Window.h"
 
 namespace hunt {
 namespace {

@@ -23,6 +23,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/data/FileLoaders.h"
 
 #include "tests/support/CountingAllocator.h"
 
@@ -52,6 +53,7 @@ struct World {
         registerUiTypes();
         ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
         ui->setScreenSize({1920, 1080});
+        installFileLoaders(engine);
         engine.scenes().loadNow(kEmptyScene);
         GameObject* canvas = engine.createObject("Canvas");
         canvas->addComponent<RectTransform>();

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Asset.h"
-#include "engine/data/FieldType.h"
+#include "engine/core/Asset.h"
+#include "engine/core/FieldType.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

@@ -1,11 +1,13 @@
 #include "engine/anim/AnimationClipFile.h"
 
+#include "engine/core/FileRead.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 namespace {
@@ -49,22 +51,9 @@ bool parseWrap(const std::string& s, WrapMode& w) {
 
 bool AnimationClipFile::readText(const std::string& file, size_t limit, std::string& text,
                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be opened";
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > limit) {
-        error = file + ": larger than " + std::to_string(limit) + " bytes";
-        return false;
-    }
-    in.seekg(0);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    if (readRegularFile(file, limit, text, error)) return true;
+    error = file + ": cannot be read (" + error + ")";
+    return false;
 }
 
 std::unique_ptr<AnimationClip> AnimationClipFile::parse(const std::string& text,

@@ -8,7 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerFile.h"
 #include "engine/core/Engine.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 namespace {

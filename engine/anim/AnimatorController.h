@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace hunt {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationClipFile.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace hunt {
 

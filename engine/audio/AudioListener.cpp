@@ -2,16 +2,11 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/data/Statics.h"
 
 namespace hunt {
 namespace {
-bool g_paused = false;
 // Process-wide like the sound device it stands for; a fresh start is not paused.
-const bool g_registered = [] {
-    Statics::global().add("AudioListener", "pause", &g_paused);
-    return true;
-}();
+bool g_paused = false;
 
 AudioSystem* systemOf(bool create) {
     Engine* e = Engine::currentOrNull();
@@ -40,7 +35,7 @@ void AudioListener::onDisable() {
 }
 
 void AudioListener::describe(TypeBuilder<AudioListener>& t) {
-    t.field("volume", &AudioListener::volume);
+    t.field("volume", &AudioListener::volume).staticField("pause", &g_paused);
 }
 
 }  // namespace hunt

@@ -8,7 +8,7 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 

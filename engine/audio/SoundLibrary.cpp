@@ -26,7 +26,8 @@ std::vector<std::string> SoundLibrary::loadFolder(const std::string& folder) {
     for (const auto& f : files) {
         try {
             addRecipe(SoundRecipe::load(f.string()));
-        } catch (const AudioError& e) {
+        } catch (const std::exception& e) {
+            // One bad recipe costs only its own sound.
             errors.push_back(e.what());
             Log::error(e.what());
         }

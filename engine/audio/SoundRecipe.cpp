@@ -1,12 +1,12 @@
 #include "engine/audio/SoundRecipe.h"
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/audio/AudioError.h"
+#include "engine/core/FileRead.h"
 
 namespace hunt {
 
@@ -251,7 +251,8 @@ SoundRecipe SoundRecipe::parse(std::string_view text, const std::string& source)
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax fault or a number beyond the range of a double (1e400).
         r.fail("", std::string("not valid JSON: ") + e.what());
     }
     r.object(j, "", {"name", "sampleRate", "seed", "gain", "peak", "layers", "repeat", "loop"});
@@ -307,13 +308,9 @@ SoundRecipe SoundRecipe::parse(std::string_view text, const std::string& source)
 }
 
 SoundRecipe SoundRecipe::load(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw AudioError(path + ": cannot read the recipe: " + ec.message());
-    if (size > kMaxFileBytes) throw AudioError(path + ": the recipe is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    std::ifstream in(path, std::ios::binary);
-    std::string text(size, '\0');
-    if (!in || !in.read(text.data(), std::streamsize(size))) throw AudioError(path + ": cannot read the recipe");
+    std::string text, error;
+    if (!readRegularFile(path, kMaxFileBytes, text, error))
+        throw AudioError(path + ": cannot read the recipe: " + error);
     return parse(text, path);
 }
 

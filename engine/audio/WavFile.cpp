@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioError.h"
+#include "engine/core/FileRead.h"
 
 namespace hunt {
 
@@ -33,16 +34,10 @@ struct Format {
 }  // namespace
 
 AudioClip WavFile::read(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw AudioError(path + ": cannot read the file: " + ec.message());
-    if (size > kMaxBytes)
-        throw AudioError(path + ": the file is " + std::to_string(size) + " bytes, more than the limit of " +
-                         std::to_string(kMaxBytes));
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(size);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        throw AudioError(path + ": cannot read the file");
+    std::string text, error;
+    if (!readRegularFile(path, kMaxBytes, text, error))
+        throw AudioError(path + ": cannot read the file: " + error);
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     AudioClip clip = parse(bytes, path);
     clip.setName(std::filesystem::path(path).stem().string());
     return clip;

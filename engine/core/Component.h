@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 
 namespace hunt {
 
@@ -109,4 +109,4 @@ private:
 
 }  // namespace hunt
 
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"

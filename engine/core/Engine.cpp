@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 namespace {

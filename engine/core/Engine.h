@@ -7,7 +7,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Invoker.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"

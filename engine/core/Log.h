@@ -18,8 +18,12 @@ public:
     static void error(std::string_view line) { write(LogLevel::Error, line); }
     static void write(LogLevel level, std::string_view line);
 
-    // Opens (appending) the log file; lines written before this are not repeated into it.
+    // Opens (appending) the log file; lines written before this are not repeated into it. Past
+    // fileLimit bytes the file is rotated: FILE becomes FILE.1, FILE.1 becomes FILE.2 (the oldest
+    // is dropped), and a fresh FILE begins.
     static bool openFile(const std::string& path);
+    static void setFileLimit(size_t bytes);
+    static constexpr size_t defaultFileLimit = 4u << 20;
     static void closeFile();
     // Lines are kept in memory for takeRecent(); the oldest are dropped past this many.
     static void setKeep(size_t lines);

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/SceneFile.h"
 
 namespace hunt {
 
@@ -88,7 +87,11 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(int buildIndex)
 
 std::unique_ptr<Scene> SceneManager::build(const std::string& name, const std::string& file,
                                            int index) {
-    SceneLoadResult r = SceneFile::load(file, name);
+    if (!reader_) {
+        Log::error("cannot load scene '" + name + "': no scene file reader is installed");
+        return nullptr;
+    }
+    SceneLoadResult r = reader_(file, name);
     if (!r.scene) {
         Log::error(r.error);
         return nullptr;

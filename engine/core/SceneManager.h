@@ -6,6 +6,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSource.h"
 
 namespace hunt {
 
@@ -45,6 +46,8 @@ public:
 
     void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
     const std::string& dataFolder() const { return dataFolder_; }
+    // How scene files are read; without a reader every load fails with a message saying so.
+    void setSceneReader(SceneReader reader) { reader_ = std::move(reader); }
     void setBuildList(std::vector<BuildEntry> list) { buildList_ = std::move(list); }
     const std::vector<BuildEntry>& buildList() const { return buildList_; }
     int buildIndexOf(std::string_view name) const;
@@ -77,6 +80,7 @@ private:
     Engine& engine_;
     std::string dataFolder_;
     std::vector<BuildEntry> buildList_;
+    SceneReader reader_;
     std::unique_ptr<Scene> active_;
     std::shared_ptr<SceneLoadOperation> pending_;  // a plain load requested this frame
     std::string pendingFile_;

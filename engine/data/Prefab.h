@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Scene.h"
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 
 namespace hunt {
 

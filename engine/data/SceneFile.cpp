@@ -1,17 +1,16 @@
 #include "engine/data/SceneFile.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/Cloner.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Cloner.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/data/Prefab.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt {
 namespace {
@@ -190,7 +189,8 @@ SceneLoadResult SceneFile::parse(const std::string& text, const std::string& fil
         try {
             json again = json::parse(text);
             (void)again;
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
+            // A syntax fault or a number beyond the range of a double (1e400).
             result.error = fileLabel + ": not valid JSON (" + e.what() + ")";
             return result;
         }
@@ -222,16 +222,9 @@ SceneLoadResult SceneFile::parse(const std::string& text, const std::string& fil
 }
 
 SceneLoadResult SceneFile::load(const std::string& file, const std::string& sceneName) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {nullptr, file + ": cannot be read"};
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > maxFileBytes)
-        return {nullptr, file + ": too large for a scene file"};
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (!in) return {nullptr, file + ": cannot be read"};
+    std::string text, error;
+    if (!readRegularFile(file, maxFileBytes, text, error))
+        return {nullptr, file + ": cannot be read as a scene file (" + error + ")"};
     return parse(text, file, sceneName);
 }
 

@@ -3,13 +3,9 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSource.h"
 
 namespace hunt {
-
-struct SceneLoadResult {
-    std::unique_ptr<Scene> scene;  // null when refused
-    std::string error;             // names the file, object path, component and field
-};
 
 // Scene and template files (JSON):
 //   {"objects": [{"name": "Canvas", "tag": "Untagged", "layer": 5, "active": true,

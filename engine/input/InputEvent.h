@@ -6,7 +6,7 @@
 namespace hunt {
 
 // One raw happening, as an input source reports it. Positions are screen pixels from the
-// bottom-left corner.
+// top-left corner, y down; a movement's delta is in the same directions.
 struct InputEvent {
     enum class Type {
         Key,     // code: key code; down

@@ -43,6 +43,7 @@ void InputState::apply(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::Key:
             if (e.code < 0 || e.code >= KeyNames::count()) return;
+            if (e.code == mouse0_ && leftButtonTaken(e)) return;
             setKey(e.code, e.down);
             break;
         case InputEvent::Type::Button:
@@ -57,24 +58,30 @@ void InputState::apply(const InputEvent& e) {
             break;
         case InputEvent::Type::MouseMotion:
             mousePosition_ = e.position;
-            mouseDelta_ += e.delta;
-            if (key(mouse0_)) {
+            // A drag that began on the interface is the interface's, not a turn of the view.
+            if (!mouseTaken_) mouseDelta_ += e.delta;
+            if (key(mouse0_) || mouseTaken_) {
                 if (mouseAsTouch)
                     touches_.apply(0, mousePosition_, TouchPhase::Moved, true, pointer_);
                 else
-                    pointer_.push_back(
-                        {PointerAction::Kind::Move, PointerAction::kMouse, mousePosition_});
+                    pointer_.push_back({PointerAction::Kind::Move, PointerAction::kMouse,
+                                        mousePosition_, mouseTaken_});
             }
             break;
         case InputEvent::Type::Wheel:
             wheel_ += e.value;
             break;
-        case InputEvent::Type::Touch:
-            touches_.apply(e.code, e.position, e.phase, false, pointer_);
+        case InputEvent::Type::Touch: {
+            const bool begins = touches_.willBegin(e.code, e.phase);
+            touches_.apply(e.code, e.position, e.phase, false, pointer_,
+                           begins && taken(e.position));
             break;
+        }
         case InputEvent::Type::Pointer:
+            if (e.down) scriptedTaken_ = taken(e.position);
             pointer_.push_back({e.down ? PointerAction::Kind::Press : PointerAction::Kind::Release,
-                                PointerAction::kScripted, e.position});
+                                PointerAction::kScripted, e.position, scriptedTaken_});
+            if (!e.down) scriptedTaken_ = false;
             break;
         case InputEvent::Type::Focus:
             if (!e.down && focused_) releaseAll();
@@ -90,6 +97,28 @@ void InputState::setKey(int code, bool down) {
     k = down ? uint8_t((k | kHeld | kDown)) : uint8_t((k & ~kHeld) | kUp);
     if (keyButtons_[static_cast<size_t>(code)]) updateButtons();
     if (code == mouse0_) mouseButtonChanged(down);
+}
+
+bool InputState::leftButtonTaken(const InputEvent& e) {
+    if (e.down) {
+        if (mouseTaken_) return true;  // a repeat of the press the interface has
+        if (key(mouse0_) || !taken(mousePosition_)) return false;
+        mouseTaken_ = true;
+        if (mouseAsTouch)
+            touches_.apply(0, mousePosition_, TouchPhase::Began, true, pointer_, true);
+        else
+            pointer_.push_back(
+                {PointerAction::Kind::Press, PointerAction::kMouse, mousePosition_, true});
+        return true;
+    }
+    if (!mouseTaken_) return false;
+    mouseTaken_ = false;
+    if (mouseAsTouch)
+        touches_.apply(0, mousePosition_, TouchPhase::Ended, true, pointer_);
+    else
+        pointer_.push_back(
+            {PointerAction::Kind::Release, PointerAction::kMouse, mousePosition_, true});
+    return true;
 }
 
 void InputState::mouseButtonChanged(bool down) {
@@ -118,7 +147,7 @@ void InputState::updateButtons() {
 void InputState::endFrame(float dt) {
     if (mouseFollowsTouch) {
         for (int i = 0; i < touches_.count(); ++i) {
-            if (touches_.simulatedAt(i)) continue;
+            if (touches_.simulatedAt(i) || touches_.at(i).takenByInterface) continue;
             mousePosition_ = touches_.at(i).position;
             mouseDelta_ += touches_.at(i).deltaPosition;
             break;
@@ -137,7 +166,7 @@ void InputState::endFrame(float dt) {
     axes_[kHorizontal] = smoothers_[0].step(axesRaw_[kHorizontal], dt);
     axes_[kVertical] = smoothers_[1].step(axesRaw_[kVertical], dt);
     axes_[mouseX] = axesRaw_[mouseX] = mouseDelta_.x * mouseSensitivity;
-    axes_[mouseY] = axesRaw_[mouseY] = mouseDelta_.y * mouseSensitivity;
+    axes_[mouseY] = axesRaw_[mouseY] = (0.f - mouseDelta_.y) * mouseSensitivity;  // y grows down
     axes_[wheel] = axesRaw_[wheel] = wheel_ * wheelSensitivity;
     for (size_t a = 0; a < axes_.size(); ++a)
         if (axisOverridden_[a]) axes_[a] = axesRaw_[a] = axisOverride_[a];
@@ -145,8 +174,10 @@ void InputState::endFrame(float dt) {
 
 void InputState::releaseAll() {
     // Whatever the pointer was pressing is canceled, not clicked.
-    if (key(mouse0_) && !mouseAsTouch)
-        pointer_.push_back({PointerAction::Kind::Cancel, PointerAction::kMouse, mousePosition_});
+    if ((key(mouse0_) || mouseTaken_) && !mouseAsTouch)
+        pointer_.push_back(
+            {PointerAction::Kind::Cancel, PointerAction::kMouse, mousePosition_, mouseTaken_});
+    mouseTaken_ = false;
     touches_.cancelAll(pointer_);
     releasing_ = true;
     for (int k = 0; k < KeyNames::count(); ++k) setKey(k, false);
@@ -242,12 +273,20 @@ bool InputState::getMouseButtonUp(int button) const {
     return button >= 0 && button <= 4 && keyUp(mouse0_ + button);
 }
 
+int InputState::touchCount() const {
+    int n = 0;
+    for (int i = 0; i < touches_.count(); ++i)
+        if (!touches_.at(i).takenByInterface) ++n;
+    return n;
+}
+
 const Touch& InputState::getTouch(int i) const {
-    if (i < 0 || i >= touches_.count()) {
-        warnUnknown("touch", std::to_string(i));
-        return kNoTouch;
+    for (int k = 0, seen = 0; i >= 0 && k < touches_.count(); ++k) {
+        if (touches_.at(k).takenByInterface) continue;
+        if (seen++ == i) return touches_.at(k);
     }
-    return touches_.at(i);
+    warnUnknown("touch", std::to_string(i));
+    return kNoTouch;
 }
 
 }  // namespace hunt

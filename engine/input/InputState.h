@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,15 @@ namespace hunt {
 // The input of one frame: keys, virtual buttons and axes, touches, the mouse and the pointer
 // flags. A frame is beginFrame(), then apply() for each raw event in order, then endFrame(dt).
 // Names that the kit does not know read as released / zero, with one warning per name.
+//
+// Positions are screen pixels from the top-left corner, y down, as the window reports them and
+// the interface counts them; "Mouse Y" is positive for movement up the screen.
+//
+// The interface goes first: when the left mouse button, a finger or a scripted press goes down,
+// takesPointer (set by the input system from its listeners) decides whether the interface takes
+// it. A taken mouse press is not the key "mouse 0" (so not "Fire1") and its drag is not
+// "Mouse X"/"Mouse Y"; a taken finger is flagged takenByInterface, left out of touchCount() and
+// getTouch(), and does not move the mouse. What the game reads is what the interface left.
 class InputState {
 public:
     InputState();
@@ -28,6 +38,9 @@ public:
     bool mouseFollowsTouch = true;
     // The left mouse button acts as finger 0, for machines without a touch screen.
     bool mouseAsTouch = false;
+    // Asked when a pointer goes down at a position: true when the interface takes it. Unset:
+    // nothing is taken.
+    std::function<bool(Vector2)> takesPointer;
 
     void beginFrame();
     // Pointer events the event causes are added to pointerActions().
@@ -65,11 +78,16 @@ public:
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
     Vector2 mousePosition() const { return mousePosition_; }
+    // This frame's movement the game reads: none while the interface has the mouse's press.
     Vector2 mouseDelta() const { return mouseDelta_; }
+    // The left button went down on the interface and is not up yet.
+    bool mouseTakenByInterface() const { return mouseTaken_; }
 
-    int touchCount() const { return touches_.count(); }
+    // The touches the game reads: every finger but those the interface took.
+    int touchCount() const;
     // An empty Began touch at the origin when i is out of range.
     const Touch& getTouch(int i) const;
+    // Every finger, taken ones included.
     const TouchList& touches() const { return touches_; }
 
     // The pointer: game code asks, the window back end follows. A locked pointer stays locked
@@ -104,6 +122,8 @@ private:
     void setKey(int code, bool down);
     void updateButtons();
     void mouseButtonChanged(bool down);
+    bool leftButtonTaken(const InputEvent& e);
+    bool taken(Vector2 position) const { return takesPointer && takesPointer(position); }
 
     std::vector<uint8_t> keys_;
     // Per key: a bit for each button it drives; its direction on Horizontal and Vertical.
@@ -128,6 +148,8 @@ private:
     bool cursorLockWanted_ = false;
     bool focused_ = true;
     bool releasing_ = false;
+    bool mouseTaken_ = false;     // the left button's press belongs to the interface
+    bool scriptedTaken_ = false;  // the scripted press too
     mutable std::vector<std::string> warned_;
 };
 

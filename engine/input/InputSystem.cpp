@@ -9,6 +9,11 @@ namespace hunt {
 InputSystem::InputSystem() {
     events_.reserve(256);
     listenerScratch_.reserve(8);
+    state_.takesPointer = [this](Vector2 position) {
+        for (PointerListener* l : listeners_)
+            if (l->takesPointerAt(position)) return true;
+        return false;
+    };
 }
 
 InputSystem::~InputSystem() = default;

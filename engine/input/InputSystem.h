@@ -13,7 +13,9 @@ namespace hunt {
 // Runs in the input phase of every frame: starts the frame's input state, gathers the events of
 // every source (the built-in scripted source first, then the others in the order they were
 // added), applies them, computes the axes in real time (slow motion does not slow the keys), and
-// hands the frame's pointer actions to the listeners.
+// hands the frame's pointer actions to the listeners. The listeners (the interface) go first: a
+// pointer that one of them takes as it goes down is marked taken and kept from the game (see
+// InputState).
 class InputSystem : public EngineSystem {
 public:
     InputSystem();
@@ -28,7 +30,8 @@ public:
 
     InputSource* addSource(std::unique_ptr<InputSource> source);
     void removeSource(InputSource* source);
-    // Listeners are not owned; remove one before it goes away.
+    // Listeners are not owned; remove one before it goes away. They are asked, in the order they
+    // were added, whether they take each pointer that goes down.
     void addPointerListener(PointerListener* listener);
     void removePointerListener(PointerListener* listener);
 

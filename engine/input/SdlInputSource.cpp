@@ -54,7 +54,7 @@ void SdlInputSource::setMinimized(bool m) {
 }
 
 Vector2 SdlInputSource::mousePixels(float x, float y) const {
-    return {x * scaleX_, float(status_.height) - 1.f - y * scaleY_};
+    return {x * scaleX_, y * scaleY_};
 }
 
 int SdlInputSource::fingerSlot(int64_t sdlFinger, bool create) {
@@ -155,7 +155,7 @@ void SdlInputSource::handle(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             const Vector2 p = mousePixels(float(e.motion.x), float(e.motion.y));
-            const Vector2 d{float(e.motion.xrel) * scaleX_, -float(e.motion.yrel) * scaleY_};
+            const Vector2 d{float(e.motion.xrel) * scaleX_, float(e.motion.yrel) * scaleY_};
             out.push_back(InputEvent::mouseMotion(p, d));
             lastMouse_ = p;
             break;
@@ -190,7 +190,7 @@ void SdlInputSource::handle(const SDL_Event& e, std::vector<InputEvent>& out) {
             const int slot = fingerSlot(e.tfinger.fingerId, down);
             if (slot < 0) break;  // a finger we never saw land (it was down before the focus)
             const Vector2 p{e.tfinger.x * float(status_.width),
-                            (1.f - e.tfinger.y) * float(status_.height)};
+                            e.tfinger.y * float(status_.height)};
             const TouchPhase phase = down                         ? TouchPhase::Began
                                      : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
                                                                   : TouchPhase::Ended;

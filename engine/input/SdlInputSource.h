@@ -29,8 +29,10 @@ struct WindowStatus {
 // Mouse movement becomes "Mouse X"/"Mouse Y" (relative mode while the kit's pointer is locked),
 // the wheel "Mouse ScrollWheel", the buttons "mouse 0".."mouse 4". Real fingers become touches;
 // SDL's mouse events made from touches, and touches made from the mouse, are dropped. Positions
-// are turned to pixels from the bottom-left corner. On a machine without a touch device the
-// left button acts as finger 0 (the kit's mouseAsTouch), so the on-screen controls work.
+// stay as SDL counts them, from the top-left corner with y down, scaled to drawable pixels
+// (fingers from fractions of the screen); nothing is turned over. On a machine without a touch
+// device the left button acts as finger 0 (the kit's mouseAsTouch), so the on-screen controls
+// work.
 //
 // Window events: quit, focus (losing it releases everything held and unlocks the pointer),
 // resize and minimise are kept in status(); onResize and onMinimized are called as they happen.

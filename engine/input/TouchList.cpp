@@ -12,7 +12,7 @@ bool isEnd(TouchPhase p) {
 }
 
 PointerAction pointerEvent(PointerAction::Kind kind, const Touch& t) {
-    return {kind, t.fingerId, t.position};
+    return {kind, t.fingerId, t.position, t.takenByInterface};
 }
 }  // namespace
 
@@ -54,14 +54,21 @@ const Touch* TouchList::find(int fingerId) const {
     return nullptr;
 }
 
+bool TouchList::willBegin(int fingerId, TouchPhase phase) const {
+    if (isEnd(phase)) return false;
+    const Touch* t = find(fingerId);
+    return !t || isEnd(t->phase);
+}
+
 void TouchList::apply(int fingerId, Vector2 position, TouchPhase phase, bool simulated,
-                      std::vector<PointerAction>& pointerOut) {
+                      std::vector<PointerAction>& pointerOut, bool taken) {
     Entry* e = findEntry(fingerId);
     // A finger that left on this frame and lands again: the new touch replaces the old one.
     if (e && isEnd(e->touch.phase) && !isEnd(phase)) {
         *e = Entry{};
         e->touch.fingerId = fingerId;
         e->touch.position = position;
+        e->touch.takenByInterface = taken;
         e->simulated = simulated;
         pointerOut.push_back(pointerEvent(PointerAction::Kind::Press, e->touch));
         return;
@@ -76,6 +83,7 @@ void TouchList::apply(int fingerId, Vector2 position, TouchPhase phase, bool sim
         Entry fresh;
         fresh.touch.fingerId = fingerId;
         fresh.touch.position = position;
+        fresh.touch.takenByInterface = taken;
         fresh.simulated = simulated;
         entries_.push_back(fresh);
         pointerOut.push_back(pointerEvent(PointerAction::Kind::Press, entries_.back().touch));

@@ -19,9 +19,12 @@ public:
     void beginFrame(std::vector<PointerAction>& pointerOut);
     // A finger reported at a position in a phase. A finger not yet down begins, whatever phase is
     // reported; Stationary at a new position counts as Moved. `simulated`: a touch made from the
-    // mouse, which must not move the mouse in turn.
+    // mouse, which must not move the mouse in turn. `taken`: for a touch that begins here, the
+    // interface takes it (see willBegin).
     void apply(int fingerId, Vector2 position, TouchPhase phase, bool simulated,
-               std::vector<PointerAction>& pointerOut);
+               std::vector<PointerAction>& pointerOut, bool taken = false);
+    // Whether apply() with this finger and phase would begin a new touch.
+    bool willBegin(int fingerId, TouchPhase phase) const;
     // Every finger is canceled on this frame (the window lost the focus).
     void cancelAll(std::vector<PointerAction>& pointerOut);
 

@@ -1,5 +1,7 @@
 #include "engine/nav/NavCacheFile.h"
 
+#include "engine/core/FileRead.h"
+
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -54,6 +56,8 @@ bool NavCacheFile::write(const std::filesystem::path& file, uint64_t inputHash, 
 }
 
 std::optional<std::vector<uint8_t>> NavCacheFile::read(const std::filesystem::path& file, uint64_t inputHash) {
+    // Only a regular file: a FIFO standing in the cache folder must not stall a scene load.
+    if (!isRegularFile(file.string())) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     in.seekg(0, std::ios::end);

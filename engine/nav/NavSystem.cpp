@@ -12,7 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/world/PhysicsWorld.h"
 
 namespace hunt {
 
@@ -23,7 +23,7 @@ namespace {
 constexpr float kGroundReach = 1.5f;
 
 // The ground under a point: the nearest static collider below (not a body, not a controller).
-bool groundUnder(PhysicsSystem* physics, Vector3 p, float& y, std::vector<RayHit>& scratch) {
+bool groundUnder(PhysicsSystem* physics, Vector3 p, float& y, std::vector<BodyHit>& scratch) {
     if (!physics) return false;
     physics->world().raycastAll(p + Vector3{0, kGroundReach, 0}, Vector3::down(), 2 * kGroundReach, kAllLayers,
                                 TriggerQuery::Ignore, scratch);
@@ -117,7 +117,7 @@ void NavSystem::animate(Engine& engine, float dt) {
         dt -= piece;
     }
     PhysicsSystem* physics = PhysicsSystem::find(engine);
-    std::vector<RayHit> scratch;
+    std::vector<BodyHit> scratch;
     for (NavMeshAgent* a : agents_) {
         if (a->crowdId() < 0) continue;
         float y = 0;

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/physics/CharacterMotor.h"
+#include "engine/physics/world/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 
 namespace hunt {

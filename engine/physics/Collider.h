@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Aabb.h"
-#include "engine/physics/BodyId.h"
-#include "engine/physics/ShapeDesc.h"
+#include "engine/physics/world/Aabb.h"
+#include "engine/physics/world/BodyId.h"
+#include "engine/physics/world/ShapeDesc.h"
 
 namespace hunt {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace hunt {
@@ -26,7 +26,7 @@ TriggerQuery triggers(const PhysicsSystem& s) {
     return s.queriesHitTriggers ? TriggerQuery::Hit : TriggerQuery::Ignore;
 }
 
-void fill(RaycastHit& out, const RayHit& in) {
+void fill(RaycastHit& out, const BodyHit& in) {
     out.point = in.point;
     out.normal = in.normal;
     out.distance = in.distance;
@@ -36,7 +36,7 @@ void fill(RaycastHit& out, const RayHit& in) {
     out.transform = out.rigidbody ? out.rigidbody->transform() : (c ? c->transform() : nullptr);
 }
 
-thread_local std::vector<RayHit> scratch;
+thread_local std::vector<BodyHit> scratch;
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/LayerMask.h"
+#include "engine/physics/world/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace hunt {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/physics/BodyId.h"
+#include "engine/physics/world/BodyId.h"
 
 namespace hunt {
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/BodyId.h"
-#include "engine/physics/ForceMode.h"
+#include "engine/physics/world/BodyId.h"
+#include "engine/physics/world/ForceMode.h"
 
 namespace hunt {
 

@@ -5,12 +5,13 @@
 #include <climits>
 #include <filesystem>
 
+#include "engine/core/FileRead.h"
+
 namespace hunt {
 namespace {
 
 constexpr int kTypeInt = 1;
 constexpr int kTypeText = 2;
-constexpr size_t kMaxBytes = 64u << 20;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs ("
@@ -108,6 +109,13 @@ std::string fileUri(const std::string& path, const char* query) {
 
 }  // namespace
 
+bool PrefFile::regularOrMissing(const std::string& path) {
+    std::error_code ec;
+    const auto link = std::filesystem::symlink_status(path, ec);
+    if (ec || link.type() == std::filesystem::file_type::not_found) return true;
+    return std::filesystem::is_regular_file(std::filesystem::status(path, ec));
+}
+
 PrefFile::~PrefFile() {
     close();
 }
@@ -119,6 +127,11 @@ PrefFile::Status PrefFile::open(const std::string& path, std::vector<PrefRow>& r
     std::error_code ec;
     std::string name = std::filesystem::absolute(path, ec).string();
     if (ec) name = path;
+    if (!regularOrMissing(name)) {
+        // A folder, a FIFO or a dangling link where the store should be can never be opened.
+        error_ = "not a regular file";
+        return Status::Damaged;
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -199,7 +212,7 @@ PrefFile::Status PrefFile::damaged() {
 bool PrefFile::readOnly(const std::string& path, std::vector<PrefRow>& rows) {
     std::error_code ec;
     std::string name = std::filesystem::absolute(path, ec).string();
-    if (ec) return false;
+    if (ec || !isRegularFile(name)) return false;  // opening a FIFO to read would block
     sqlite3* db = nullptr;
     // immutable: no locks, no -shm file, nothing written beside the file.
     int rc = sqlite3_open_v2(fileUri(name, "immutable=1").c_str(), &db,
@@ -222,8 +235,8 @@ bool PrefFile::write(std::string_view key, bool isText, int32_t number, std::str
         error_ = "the file is not open";
         return false;
     }
-    if (key.size() > kMaxBytes || text.size() > kMaxBytes) {
-        error_ = "key or text too long";
+    if (key.size() > maxValueBytes || text.size() > maxValueBytes) {
+        error_ = "key or text longer than " + std::to_string(maxValueBytes) + " bytes";
         return false;
     }
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

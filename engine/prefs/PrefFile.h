@@ -47,6 +47,10 @@ public:
     void close();
 
     bool isOpen() const { return db_ != nullptr; }
+    // True when nothing stands at path, or a regular file (through any links) does.
+    static bool regularOrMissing(const std::string& path);
+    // A longer key or text is refused by the write alone.
+    static constexpr size_t maxValueBytes = 64u << 20;
     const std::string& lastError() const { return error_; }
 
 private:

@@ -48,6 +48,25 @@ std::string setAside(const std::string& path, std::string& error) {
     return {};
 }
 
+// Moves what stands where the store's log or shared-memory file should be, but is no file (a
+// folder, a FIFO, a dangling link), to "<file>.damaged-<N><suffix>": SQLite could never open it,
+// and the store itself is fine. False when it cannot be moved.
+bool setAsideCompanion(const std::string& path, const std::string& suffix) {
+    const std::string companion = path + suffix;
+    if (PrefFile::regularOrMissing(companion)) return true;
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path + ".damaged-" + std::to_string(n) + suffix;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(companion, aside, ec);
+        if (ec) break;
+        Log::warning("preferences: " + companion + " was not a file; moved it to " + aside);
+        return true;
+    }
+    Log::error("preferences: " + companion + " is not a file and cannot be moved aside");
+    return false;
+}
+
 }  // namespace
 
 struct PrefStore::Impl {
@@ -68,15 +87,34 @@ struct PrefStore::Impl {
         return it->second;
     }
 
-    void wrote(bool ok, std::string_view key) {
+    std::string lastError;
+    std::string memoryReason = "no store file";  // why the store is not (or no longer) on disk
+
+    bool wrote(bool ok, std::string_view key) {
         if (ok) {
             if (checkpointer) checkpointer->noteWrite();
-            return;
+            return true;
         }
+        memoryReason = file.lastError();
+        lastError = "kept in memory only: " + memoryReason;
         Log::error("preferences: could not save '" + std::string(key) + "' to " + path + " (" +
                    file.lastError() + "); keeping preferences in memory from now on");
         persistent = false;
         if (checkpointer) checkpointer->requestStop();
+        return false;
+    }
+
+    // A key or text too long for the file is refused alone; the store stays on disk.
+    bool tooLong(std::string_view key, size_t bytes) {
+        if (key.size() <= PrefFile::maxValueBytes && bytes <= PrefFile::maxValueBytes) return false;
+        lastError = "longer than " + std::to_string(PrefFile::maxValueBytes) + " bytes";
+        Log::error("preferences: refused '" + std::string(key.substr(0, 64)) + "': " + lastError);
+        return true;
+    }
+
+    bool inMemoryOnly() {
+        lastError = "kept in memory only: " + memoryReason;
+        return false;
     }
 };
 
@@ -101,6 +139,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
     if (ec) s.path = filePath;
 
     std::vector<PrefRow> rows;
+    setAsideCompanion(s.path, "-wal");
+    setAsideCompanion(s.path, "-shm");
     PrefFile::Status status = s.file.open(s.path, rows);
     if (status == PrefFile::Status::Damaged) {
         s.file.close();
@@ -118,6 +158,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
         status = s.file.open(s.path, rows);
     }
     if (status != PrefFile::Status::Ok) {
+        s.memoryReason = s.file.lastError();
         Log::error("preferences: cannot use " + s.path + " (" + s.file.lastError() +
                    "); keeping preferences in memory, changes will not be saved");
         s.file.close();
@@ -147,20 +188,28 @@ bool PrefStore::hasKey(std::string_view key) const {
     return impl_->find(key) != nullptr;
 }
 
-void PrefStore::setInt(std::string_view key, int value) {
+bool PrefStore::setInt(std::string_view key, int value) {
+    if (impl_->tooLong(key, 0)) return false;
     Value& v = impl_->slot(key);
     v.isText = false;
     v.number = value;
     v.text.clear();
-    if (impl_->persistent) impl_->wrote(impl_->file.writeInt(key, value), key);
+    if (!impl_->persistent) return impl_->inMemoryOnly();
+    return impl_->wrote(impl_->file.writeInt(key, value), key);
 }
 
-void PrefStore::setString(std::string_view key, std::string_view value) {
+bool PrefStore::setString(std::string_view key, std::string_view value) {
+    if (impl_->tooLong(key, value.size())) return false;
     Value& v = impl_->slot(key);
     v.isText = true;
     v.number = 0;
     v.text.assign(value);
-    if (impl_->persistent) impl_->wrote(impl_->file.writeText(key, value), key);
+    if (!impl_->persistent) return impl_->inMemoryOnly();
+    return impl_->wrote(impl_->file.writeText(key, value), key);
+}
+
+const std::string& PrefStore::lastError() const {
+    return impl_->lastError;
 }
 
 bool PrefStore::persistent() const {

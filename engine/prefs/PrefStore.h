@@ -10,7 +10,8 @@ namespace hunt {
 // transaction and has reached the write-ahead log (it survives a crash of the process) when it
 // returns. Checkpoints run on a background thread so the caller never waits for one.
 //
-// A damaged file is set aside as "<file>.damaged-<N>" and a fresh store begins. When the file
+// A damaged file is set aside as "<file>.damaged-<N>" and a fresh store begins; so is anything
+// that is no file (a folder, a FIFO, a dangling link) where the store or its log should be. When the file
 // cannot be opened or a write fails (read-only folder, full disk), that is logged once and the
 // store carries on from memory: reads still see the newest values, nothing more reaches the disk.
 //
@@ -25,14 +26,19 @@ public:
     PrefStore& operator=(const PrefStore&) = delete;
 
     // Reading a key that holds the other type returns the default.
+    // The setters answer whether the value reached the file. A key or text longer than
+    // PrefFile::maxValueBytes is refused alone (false, nothing changes, the store stays on disk);
+    // otherwise a value not saved is kept in memory (false too; lastError() says why).
     int getInt(std::string_view key, int defaultValue = 0) const;
-    void setInt(std::string_view key, int value);
+    bool setInt(std::string_view key, int value);
     std::string getString(std::string_view key, std::string_view defaultValue = "") const;
-    void setString(std::string_view key, std::string_view value);
+    bool setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
 
     // False once the store has fallen back to memory.
     bool persistent() const;
+    // Why the last refused or unsaved write did not reach the file.
+    const std::string& lastError() const;
     const std::string& filePath() const;
 
 private:

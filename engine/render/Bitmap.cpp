@@ -1,5 +1,13 @@
 #include "engine/render/Bitmap.h"
 
+#include "engine/core/FileRead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -91,21 +99,13 @@ std::optional<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes, std::string
 }
 
 std::optional<Bitmap> Bitmap::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(error, "cannot open " + path);
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
     // A compressed image larger than the decoded limit is not one we would accept anyway.
-    if (size < 0 || static_cast<size_t>(size) > kMaxDecodedBytes) {
-        fail(error, path + " is too large");
+    std::string text, readError;
+    if (!readRegularFile(path, kMaxDecodedBytes, text, readError)) {
+        fail(error, "cannot read " + path + " (" + readError + ")");
         return std::nullopt;
     }
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     std::string why;
     auto img = decode(bytes, &why);
     if (!img) fail(error, path + ": " + why);
@@ -125,13 +125,37 @@ bool Bitmap::writePng(const std::string& path) const {
         Log::error("cannot encode an empty image as " + path);
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) {
-        Log::error("cannot write " + path);
+    // Written beside the target and renamed over it: a failed write leaves the old picture whole,
+    // and a link standing at the target is replaced, not followed.
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        Log::error("cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    return true;
+    ::fchmod(fd, 0644);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < png.size()) {
+        ssize_t n = ::write(fd, png.data() + done, png.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    std::string why = ok ? "" : std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        Log::error("cannot write " + path + ": " + why);
+    }
+    return ok;
 }
 
 }  // namespace hunt

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/render/CubeMap.h"
 
 namespace hunt {

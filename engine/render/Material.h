@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data/Asset.h"
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/Asset.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/CubemapAsset.h"

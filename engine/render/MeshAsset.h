@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFactory.h"
+#include "engine/render/content/MeshFactory.h"
 
 namespace hunt {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace hunt {
 

@@ -7,8 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/AssetRegistry.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/FileRead.h"
 #include "engine/render/CubemapAsset.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"
@@ -39,23 +40,9 @@ std::string inFolder(const AssetRegistry& assets, const std::string& sub) {
 
 // Whole file, or false when it is missing, unreadable or larger than `limit`.
 bool readFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    if (size > limit) {
-        error = path + ": larger than " + std::to_string(limit) + " bytes";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
+    if (readRegularFile(path, limit, out, error)) return true;
+    error = path + ": cannot be read (" + error + ")";
+    return false;
 }
 
 }  // namespace

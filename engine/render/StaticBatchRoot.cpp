@@ -4,7 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneFrameBuilder.h"
-#include "engine/render/StaticBatch.h"
+#include "engine/render/content/StaticBatch.h"
 #include "engine/render/WorldMatrix.h"
 
 namespace hunt {

@@ -5,7 +5,7 @@
 #include "engine/math/HeightField.h"
 #include "engine/render/MeshAsset.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Terrain.h"
+#include "engine/render/content/Terrain.h"
 
 namespace hunt {
 

@@ -1,6 +1,6 @@
 #include "engine/render/TextureAsset.h"
 
-#include "engine/render/TextureFactory.h"
+#include "engine/render/content/TextureFactory.h"
 
 namespace hunt {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/render/Texture.h"
 
 namespace hunt {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/Asset.h"
+#include "engine/core/Asset.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/UiCall.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt {
 namespace {

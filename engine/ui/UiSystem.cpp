@@ -3,20 +3,40 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
 namespace hunt {
 
-UiSystem::UiSystem() {
+UiSystem::UiSystem(InputSystem* input) : input_(input) {
     canvases_.reserve(8);
     ordered_.reserve(8);
     pending_.reserve(64);
     guis_.reserve(16);
+    if (input_) input_->addPointerListener(this);
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+    if (input_) input_->removePointerListener(this);
+}
+
+bool UiSystem::takesPointerAt(Vector2 p) {
+    Selectable* s = widgetAt(p);
+    return s && s->isInteractable();
+}
+
+void UiSystem::onPointerAction(const PointerAction& a) {
+    if (!a.taken) return;  // the game's
+    static constexpr PointerEvent::Type kTypes[] = {PointerEvent::Type::Down,
+                                                    PointerEvent::Type::Move,
+                                                    PointerEvent::Type::Up,
+                                                    PointerEvent::Type::Cancel};
+    // The interface keeps -1 for an empty slot: the mouse and scripted presses are 0, fingers 1 up.
+    const int id = a.pointerId < 0 ? 0 : a.pointerId + 1;
+    pointerEvent({kTypes[static_cast<int>(a.kind)], a.position, id});
+}
 
 void UiSystem::addCanvas(Canvas* canvas) {
     for (const auto& c : canvases_)

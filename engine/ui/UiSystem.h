@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/input/PointerListener.h"
 #include "engine/ui/GuiPass.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/UiDrawList.h"
@@ -15,6 +16,7 @@ namespace hunt {
 
 class Canvas;
 class Component;
+class InputSystem;
 class Graphic;
 class Selectable;
 
@@ -34,9 +36,15 @@ class Selectable;
 // interactable swallows the press and does nothing. Graphics that are not raycast targets let
 // the pointer through. Releasing over the same widget clicks it. A pressed slider follows the
 // pointer while it moves.
-class UiSystem : public EngineSystem, public PointerSink {
+//
+// Pointers come straight from the input kit, before the game sees them: a pointer that goes down
+// on an interactable widget is the interface's (the kit keeps it from "Fire1", "Mouse X"/"Mouse Y"
+// and the game's touches until it is lifted); every other pointer is the game's, and the interface
+// leaves it alone. Both count pixels from the top-left, y down, so nothing is converted.
+class UiSystem : public EngineSystem, public PointerSink, public PointerListener {
 public:
-    UiSystem();
+    // With an input system (added to the engine before this one), the interface listens to it.
+    explicit UiSystem(InputSystem* input = nullptr);
     ~UiSystem() override;
 
     // Screen size in pixels (the window or the offscreen target).
@@ -50,6 +58,11 @@ public:
     void pointerUp(Vector2 p, int id = 0) { pointerEvent({PointerEvent::Type::Up, p, id}); }
     // Routes the queued events now; true when there were any (the layout is then fresh).
     bool processPointerEvents();
+
+    // The input kit's side: a press here reaches an interactable widget; the actions of the
+    // pointers taken that way are queued for routing.
+    bool takesPointerAt(Vector2 screen) override;
+    void onPointerAction(const PointerAction& action) override;
 
     // Whether a raycast-target graphic lies under this screen point.
     bool isPointerOverInterface(Vector2 screen) { return hitAt(screen) != nullptr; }
@@ -98,6 +111,7 @@ private:
     PointerState* pointer(int id, bool create);
     void orderCanvases();
 
+    InputSystem* input_ = nullptr;
     Vector2 screenSize_{1280, 720};
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> ordered_;

@@ -166,7 +166,15 @@ void KQ_GamePlay_Handler::OnTapResume() {
     // The interstitial advert at this moment comes with the ad manager.
 }
 
+void KQ_GamePlay_Handler::cancelPendingEnd() {
+    // A completion still waiting out its 3 seconds (or a failure scheduled by the scene) would
+    // freeze the game at its own time scale in the middle of the loading bar that follows.
+    cancelInvoke("Lev_Com_Wait");
+    cancelInvoke("Lev_Fail_Wait");
+}
+
 void KQ_GamePlay_Handler::OnTapNext() {
+    cancelPendingEnd();
     Time::setTimeScale(1);
     if (GlobalScripts::CurrLevelIndex < 15) {
         setActive(successPanel, false);
@@ -194,6 +202,7 @@ void KQ_GamePlay_Handler::hideEndPanelsShowLoading() {
 }
 
 void KQ_GamePlay_Handler::OnTapRestart() {
+    cancelPendingEnd();
     Time::setTimeScale(1);
     CustomAnalytics::logLevelStarted("GamePlay_Restart", levelText());
     if (anyEndPanelActive()) hideEndPanelsShowLoading();
@@ -202,12 +211,14 @@ void KQ_GamePlay_Handler::OnTapRestart() {
 }
 
 void KQ_GamePlay_Handler::OnTapRestart_Success() {
+    cancelPendingEnd();
     Time::setTimeScale(1);
     DamageManager::KilledAnimal = 0;
     Engine::current().scenes().loadScene(Engine::current().scenes().activeName());
 }
 
 void KQ_GamePlay_Handler::OnTapHome() {
+    cancelPendingEnd();
     Time::setTimeScale(1);
     DamageManager::KilledAnimal = 0;
     if (anyEndPanelActive()) hideEndPanelsShowLoading();
@@ -288,4 +299,5 @@ void KQ_GamePlay_Handler::describe(TypeBuilder<KQ_GamePlay_Handler>& t) {
         .op("Level_Completed", &H::Level_Completed)
         .op("text_off", &H::text_off)
         .op("Loading_off", &H::Loading_off);
+    t.staticField("instance", &H::instance);
 }

@@ -76,5 +76,7 @@ private:
     // Adds this frame's share to the loading bar; true once it is full.
     bool fillLoadingBar(float dt);
     bool anyEndPanelActive() const;
+    // Restart, Next and Home: the level's end that is still to come is called off.
+    void cancelPendingEnd();
     void hideEndPanelsShowLoading();
 };

@@ -73,17 +73,34 @@ void KQ_LevelsContoller::AssignedPlayer_RandomPostion(int) { PlayerPostions = ch
 
 void KQ_LevelsContoller::Target_Instantiater() {
     if (Total_TargetCount <= 0) return;
-    Animals.assign(Total_TargetCount, Ref<GameObject>());
-    for (int i = 0; i < Total_TargetCount; ++i) EnemyGenerator(i);
+    // No more animals than the scene has spots for: a damaged table asks for billions.
+    const int spots = static_cast<int>(std::min(RandomPostions.size(), isallocated.size()));
+    int count = Total_TargetCount;
+    if (count > spots) {
+        Log::error("level " + std::to_string(GlobalScripts::CurrLevelIndex) + " asks for " +
+                   std::to_string(count) + " animals but the scene has " + std::to_string(spots) +
+                   " spots; placing " + std::to_string(spots));
+        count = spots;
+    }
+    Animals.assign(count, Ref<GameObject>());
+    for (int i = 0; i < count; ++i) EnemyGenerator(i);
+}
+
+namespace {
+int templateIndexOf(int level) { return level == 3 ? 0 : (level == 4 ? 1 : level); }
+}  // namespace
+
+GameObject* KQ_LevelsContoller::levelTemplate() const {
+    Transform* holder = TargetsObject ? TargetsObject->transform() : nullptr;
+    Transform* tmpl = holder ? holder->getChild(templateIndexOf(GlobalScripts::CurrLevelIndex)) : nullptr;
+    return tmpl ? tmpl->gameObject() : nullptr;
 }
 
 void KQ_LevelsContoller::EnemyGenerator(int animalCount) {
     const int level = GlobalScripts::CurrLevelIndex;
-    const int templateIndex = level == 3 ? 0 : (level == 4 ? 1 : level);
-    Transform* holder = TargetsObject ? TargetsObject->transform() : nullptr;
-    Transform* tmpl = holder ? holder->getChild(templateIndex) : nullptr;
+    GameObject* tmpl = levelTemplate();
     if (!tmpl) {
-        Log::error("no animal template " + std::to_string(templateIndex) + " under TargetsObject");
+        Log::error("no animal template " + std::to_string(templateIndexOf(level)) + " under TargetsObject");
         return;
     }
     // The spot list and its allocation flags are made together; never read past either.
@@ -108,7 +125,7 @@ void KQ_LevelsContoller::EnemyGenerator(int animalCount) {
     isallocated[chosen] = 1;
 
     Transform* spot = RandomPostions[chosen]->transform();
-    GameObject* copy = Engine::current().instantiate(*tmpl->gameObject(), spot->position(), spot->rotation());
+    GameObject* copy = Engine::current().instantiate(*tmpl, spot->position(), spot->rotation());
     if (animalCount >= 0 && animalCount < static_cast<int>(Animals.size())) Animals[animalCount] = Ref<GameObject>(copy);
     AnimalLungs = activeWithTag("Lungs");
     AnimalBrain = activeWithTag("Brain");
@@ -221,4 +238,5 @@ void KQ_LevelsContoller::describe(TypeBuilder<KQ_LevelsContoller>& t) {
         .op("EnemyGenerator", &L::EnemyGenerator)
         .op("AssignedTarget_RandomPostion", &L::AssignedTarget_RandomPostion)
         .op("AssignedPlayer_RandomPostion", &L::AssignedPlayer_RandomPostion);
+    t.staticField("instance", &L::instance);
 }

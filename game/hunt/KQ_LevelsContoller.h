@@ -47,6 +47,9 @@ public:
     void AssignedTarget_RandomPostion(int TempIndex);
     void AssignedPlayer_RandomPostion(int TempIndex);
 
+    // The animal template the running level copies (a child of TargetsObject), or null.
+    hunt::GameObject* levelTemplate() const;
+
     static void describe(hunt::TypeBuilder<KQ_LevelsContoller>& t);
 
 private:

@@ -44,4 +44,5 @@ void Timer::describe(TypeBuilder<Timer>& t) {
         .field("Timeup", &Timer::Timeup)
         .field("minutes", &Timer::minutes)
         .field("seconds", &Timer::seconds);
+    t.staticField("timemanager", &Timer::timemanager);
 }

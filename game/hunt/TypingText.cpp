@@ -45,20 +45,30 @@ std::string shortest(float v) {
 
 }  // namespace
 
-std::string TypingText::briefing(int levelIndex, int killTarget, float timeLimit) {
-    if (levelIndex < 0 || levelIndex >= static_cast<int>(std::size(kBriefings))) return {};
-    const Briefing& b = kBriefings[levelIndex];
-    return std::string(b.prefix) + std::to_string(killTarget) + b.animal + shortest(timeLimit) + b.suffix;
+std::string TypingText::briefing(int levelIndex, int killTarget, float timeLimit, std::string_view animal) {
+    if (levelIndex < 0) return {};
+    const std::string kills = std::to_string(killTarget), limit = shortest(timeLimit);
+    if (levelIndex < static_cast<int>(std::size(kBriefings))) {
+        const Briefing& b = kBriefings[levelIndex];
+        return b.prefix + kills + b.animal + limit + b.suffix;
+    }
+    // Without a sentence of its own a level would never lift the clock's standstill: it says
+    // what level 0 says, of its own animal.
+    return "Hunt one  " + kills + " " + std::string(animal) + " that are showing on your map  With In " + limit +
+           " Seconds";
 }
 
 void TypingText::start() {
     const int level = GlobalScripts::CurrLevelIndex;
-    if (level < 0 || level > 14) return;
+    if (level < 0) return;
     int kills = KQ_GamePlay_Handler::instance ? KQ_GamePlay_Handler::instance->killTarget() : 0;
     float limit = 0;
-    if (auto* levels = KQ_LevelsContoller::instance.get(); levels && level < static_cast<int>(levels->TimeCount.size()))
-        limit = levels->TimeCount[level];
-    ShowDlgBar(briefing(level, kills, limit));
+    std::string animal;
+    if (auto* levels = KQ_LevelsContoller::instance.get()) {
+        if (level < static_cast<int>(levels->TimeCount.size())) limit = levels->TimeCount[level];
+        if (GameObject* tmpl = levels->levelTemplate()) animal = tmpl->name();
+    }
+    ShowDlgBar(briefing(level, kills, limit, animal));
 }
 
 void TypingText::ShowDlgBar(std::string messege) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -17,7 +18,9 @@ public:
     void ShowDlgBar(std::string messege);
     hunt::Routine typeText();
 
-    // The briefing of a level, or empty for an index without one (outside 0..14).
-    static std::string briefing(int levelIndex, int killTarget, float timeLimit);
+    // The briefing of a level. Levels 0..14 have their own sentences (with their animals in
+    // them); a later level gets one in the form of level 0's with `animal` in it. Empty for a
+    // negative index.
+    static std::string briefing(int levelIndex, int killTarget, float timeLimit, std::string_view animal = {});
     static void describe(hunt::TypeBuilder<TypingText>& t);
 };

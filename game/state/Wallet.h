@@ -37,6 +37,7 @@ public:
         t.op("SetGameCoins", &Self::SetGameCoins)
             .op("SetGameDiamonds", &Self::SetGameDiamonds)
             .op("SetGameGems", &Self::SetGameGems);
+        t.staticField("instance", &Self::instance);
     }
 };
 

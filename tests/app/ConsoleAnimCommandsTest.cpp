@@ -7,7 +7,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 using json = nlohmann::json;
@@ -21,6 +22,7 @@ TEST(ConsoleAnimCommands, ReadsAndWritesAClipState) {
     clip->addPositionKey("Bolt", 0, Vector3(0, 0, 0));
     clip->addPositionKey("Bolt", 0.4f, Vector3(0, 0, -0.1f));
     engine.assets().add(std::move(clip));
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/anim.json"));
     Console console(engine);
     addAnimCommands(console);

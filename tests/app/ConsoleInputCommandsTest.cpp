@@ -13,25 +13,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 using json = nlohmann::json;
 
 namespace {
-
-// What the program does to connect the two: kit actions (y up) become interface events (y down).
-struct KitToInterface : PointerListener {
-    UiSystem* ui = nullptr;
-    void onPointerAction(const PointerAction& a) override {
-        static const PointerEvent::Type kTypes[] = {
-            PointerEvent::Type::Down, PointerEvent::Type::Move, PointerEvent::Type::Up,
-            PointerEvent::Type::Cancel};
-        int id = a.pointerId < 0 ? 0 : a.pointerId + 1;
-        ui->pointerEvent({kTypes[static_cast<int>(a.kind)],
-                          {a.position.x, ui->screenSize().y - a.position.y},
-                          id});
-    }
-};
 
 // A 1280x720 screen with a canvas holding a button "Canvas/Play" 200 px right of and 100 px
 // below the centre, and an inactive button "Canvas/Hidden".
@@ -40,9 +27,8 @@ protected:
     void SetUp() override {
         Log::setQuiet(true);
         input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
-        ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
-        bridge.ui = ui;
-        input->addPointerListener(&bridge);
+        ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>(input)));
+        installFileLoaders(engine);
         ASSERT_TRUE(
             engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
         GameObject* canvas = engine.createObject("Canvas");
@@ -69,7 +55,6 @@ protected:
     Engine engine;
     InputSystem* input = nullptr;
     UiSystem* ui = nullptr;
-    KitToInterface bridge;
     Console console{engine};
     int clicks = 0;
 };
@@ -92,7 +77,7 @@ TEST_F(ConsoleInputTest, CommandsFeedTheNextFrame) {
         {"input axis Horizontal -1", "/axes/Horizontal", -1},
         {"input touch 3 10 20 began",
          "/touches/0",
-         {{"id", 3}, {"position", {10, 20}}, {"delta", {0, 0}}, {"phase", "began"}}},
+         {{"id", 3}, {"position", {10, 20}}, {"delta", {0, 0}}, {"phase", "began"}, {"taken", false}}},
         {"input touch 3 14 20 Moved", "/touches/0/delta", {4, 0}},
         {"input touch 3 14 20 cancelled", "/touches/0/phase", "canceled"},
         {"input mouse 5 6", "/mouse", {5, 6}},
@@ -146,12 +131,12 @@ TEST_F(ConsoleInputTest, BadCommandsAnswerAnErrorAndQueueNothing) {
     EXPECT_EQ(input->scripted().pending(), 0u);
 }
 
-// `press` taps the centre of the widget's screen rectangle, in the kit's coordinates; the click
-// lands in the next frame through the kit and the interface.
+// `press` taps the centre of the widget's screen rectangle (the kit and the interface count alike);
+// the click lands in the next frame through the kit and the interface.
 TEST_F(ConsoleInputTest, PressClicksTheWidget) {
     json v = value("press Canvas/Play");
     EXPECT_EQ(v["object"], "Canvas/Play");
-    EXPECT_EQ(v["at"], json::array({840, 260}));  // centre (840, 460) counted from the top
+    EXPECT_EQ(v["at"], json::array({840, 460}));
     EXPECT_EQ(clicks, 0);
     engine.frame(0.1f);
     EXPECT_EQ(clicks, 1);
@@ -161,6 +146,7 @@ TEST_F(ConsoleInputTest, PressClicksTheWidget) {
 TEST(ConsoleInputWithoutSystems, AnswerErrors) {
     Log::setQuiet(true);
     Engine engine;
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/input/fixtures/empty.json"));
     engine.createObject("Box")->addComponent<RectTransform>();
     Console console(engine);

@@ -2,8 +2,9 @@
 
 #include "app/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/data/Statics.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 using json = nlohmann::json;
@@ -55,6 +56,7 @@ protected:
     void SetUp() override {
         TypeRegistry::global().add<ConsoleProbe>();
         Statics::global().add("ProbeStatics", "level", &g_level);
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/console.json"));
     }
     void TearDown() override { Statics::global().reset(); }
@@ -127,6 +129,10 @@ TEST_F(ConsoleTest, BadInputAnswersAnErrorAndTheConsoleGoesOn) {
         "call Canvas/Hud/Timer#ConsoleProbe.Hide null",
         "call Canvas/Hud/Timer#ConsoleProbe.Say [[[[1]]]]",
         "set Canvas/Hud/Timer#ConsoleProbe.list [5, 6, \"x\"]",
+        "set Canvas/Hud/Timer.layer 99",
+        "set Canvas/Hud/Timer.layer -1",
+        "set Canvas/Hud/Timer.position [0, 1e39, 0]",
+        "set Canvas/Hud/Timer.localScale [1, 1, -1e300]",
     };
     for (const char* line : bad) {
         json answer = run(line);
@@ -137,6 +143,17 @@ TEST_F(ConsoleTest, BadInputAnswersAnErrorAndTheConsoleGoesOn) {
     // A refused value leaves the field as it was, not half-written.
     EXPECT_EQ(run("get Canvas/Hud/Timer#ConsoleProbe.list"), json({{"value", json::array({1, 2, 3})}}));
     EXPECT_EQ(run("get Canvas/Hud/Timer#ConsoleProbe.added"), json({{"value", 0}}));
+    EXPECT_EQ(run("get Canvas/Hud/Timer.layer"), json({{"value", 0}}));
+    EXPECT_EQ(run("get Canvas/Hud/Timer.position"), json({{"value", json::array({0, 0, 0})}}));
+}
+
+TEST_F(ConsoleTest, ErrorTextsKeepEverythingAfterANulByte) {
+    const std::string line = std::string("get Canvas/Hud/Ti\0mer.name", 27);
+    json answer = run(line);
+    ASSERT_TRUE(answer.contains("error"));
+    const std::string text = answer["error"].get<std::string>();
+    EXPECT_NE(text.find(std::string("Ti\0mer", 6)), std::string::npos) << answer.dump();
+    EXPECT_NE(console.execute(line).find("Ti\\u0000mer"), std::string::npos) << console.execute(line);
 }
 
 TEST_F(ConsoleTest, StepAdvancesTimeAndTimeReportsIt) {

@@ -9,8 +9,7 @@
 namespace hunt::demo {
 namespace {
 
-// The HUD driven the way a mouse drives it: through the input kit, which counts y from the
-// bottom of the screen.
+// The HUD driven the way a mouse drives it: through the input kit.
 class DemoSceneHudTest : public DemoSceneFixture {
 protected:
     Vector2 mouseAt(const char* path, float fx, float fy = 0.5f) {
@@ -18,8 +17,7 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         if (!o) return {};
         const Rect& r = o->getComponent<RectTransform>()->screenRect();
-        UiSystem* ui = engine.system<UiSystem>();
-        return {r.x + r.width * fx, ui->screenSize().y - (r.y + r.height * fy)};
+        return {r.x + r.width * fx, r.y + r.height * fy};
     }
     ScriptedInput& mouse() { return engine.system<InputSystem>()->scripted(); }
     void click(Vector2 at) {

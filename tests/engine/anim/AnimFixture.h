@@ -5,7 +5,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/data/FileLoaders.h"
 
 namespace hunt::test {
 
@@ -18,6 +19,7 @@ protected:
         registerAnimTypes();
         engine.assets().setDataFolder(HUNT_TEST_FIXTURES);
         AnimationSystem::install(engine);
+        installFileLoaders(engine);
         EXPECT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     }
     ~AnimFixture() override { Log::setQuiet(false); }

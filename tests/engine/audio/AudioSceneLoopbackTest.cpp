@@ -3,6 +3,7 @@
 #include "AudioSourceFixture.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Transform.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 
@@ -97,6 +98,7 @@ TEST(AudioClipLoader, FindsRecipesAndWavFilesAndRefusesOtherNames) {
     }
     // A scene naming a clip that is not there is refused.
     registerAudioTypes();
+    installFileLoaders(engine);
     EXPECT_FALSE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/missing_clip.json"));
     Log::setQuiet(false);
 }

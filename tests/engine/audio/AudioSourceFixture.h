@@ -12,7 +12,8 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/data/FileLoaders.h"
 
 // A headless engine with the sound system on the null back end and two clips in its assets:
 // "hum" (1 s) and "shot" (0.25 s).
@@ -38,7 +39,10 @@ protected:
             engine.assets(),
             std::make_shared<hunt::AudioClip>(hunt::test::sineClip(name, freq, seconds)));
     }
-    void load(const char* file) { ASSERT_TRUE(engine.scenes().loadNow(file)) << file; }
+    void load(const char* file) {
+        hunt::installFileLoaders(engine);
+        ASSERT_TRUE(engine.scenes().loadNow(file)) << file;
+    }
     void frames(int n, float dt = 0.05f) {
         for (int i = 0; i < n; ++i) engine.frame(dt);
     }

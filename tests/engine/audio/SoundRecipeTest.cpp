@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "engine/audio/AudioError.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/SoundSynth.h"
 
@@ -32,6 +36,7 @@ TEST(SoundRecipe, ParseErrorsNameTheFileAndTheField) {
     const Case cases[] = {
         {"{", "recipe", "not valid JSON"},
         {"[]", "recipe", "must be an object"},
+        {R"({"gain": 1e400, "layers": []})", "recipe", "not valid JSON"},
         {"{}", "layers", "is required"},
         {R"({"layers": []})", "layers", "1 to 16 layers"},
         {R"({"layers": [{"source": {"type": "tone", "freq": 440}, "length": 1}], "volume": 1})", "volume", "unknown field"},
@@ -73,6 +78,23 @@ TEST(SoundRecipe, ParseErrorsNameTheFileAndTheField) {
             EXPECT_NE(m.find(c.message), std::string::npos) << c.json << "\n  " << m;
         }
     }
+}
+
+TEST(SoundLibrary, OneBadRecipeCostsOnlyItsOwnSound) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hunt-sounds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "a_bad.json") << R"({"gain": 1e400, "layers": []})";
+    std::ofstream(dir / "b_good.json") << kTone;
+    std::ofstream(dir / "c_bad.json") << "{";
+    SoundLibrary library;
+    const std::vector<std::string> errors = library.loadFolder(dir.string());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("a_bad.json"), std::string::npos) << errors[0];
+    EXPECT_TRUE(library.contains("b_good"));
+    EXPECT_TRUE(library.clip("b_good"));
+    fs::remove_all(dir);
 }
 
 TEST(SoundSynth, TonesPlayAtTheirPitchAndGlide) {

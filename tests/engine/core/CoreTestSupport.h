@@ -12,7 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/FileLoaders.h"
 #include "support/MathAssertions.h"
 
 namespace hunt::test {
@@ -66,6 +67,7 @@ protected:
         Log::setQuiet(true);
         Log::takeRecent();
         journal().clear();
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     }
     void TearDown() override { Log::setQuiet(false); }

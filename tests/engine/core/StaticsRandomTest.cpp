@@ -2,7 +2,8 @@
 #include <set>
 
 #include "CoreTestSupport.h"
-#include "engine/data/Statics.h"
+#include "engine/core/Statics.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace hunt::test {
 namespace {
@@ -39,9 +40,73 @@ TEST(StaticsTest, ResetPutsEveryHolderBackAsAFreshStartWould) {
     EXPECT_EQ(Holder::cacheClears, clears + 1);
 }
 
+// A component that declares its statics beside its fields, and a holder of statics only.
+class Tally : public Component {
+    HUNT_COMPONENT(Tally)
+public:
+    static inline Ref<Tally> instance;
+    static inline int shots = 2;
+    int local = 0;
+    static void describe(TypeBuilder<Tally>& t) {
+        t.field("local", &Tally::local);
+        t.staticField("instance", &Tally::instance).staticField("shots", &Tally::shots);
+    }
+};
+class Flags {
+    HUNT_STATICS(Flags)
+public:
+    static inline bool snow = false;
+    static inline std::string animal = "Stag";
+    static void describeStatics(TypeBuilder<Flags>& t) {
+        t.staticField("snow", &snow).staticField("animal", &animal);
+    }
+};
+
+TEST(StaticsTest, StaticsDeclaredInDescribeAreRegisteredWithTheirClassAndReset) {
+    TypeRegistry::global().add<Tally>();
+    TypeRegistry::global().add<Flags>();
+    Statics& s = Statics::global();
+
+    struct Case {
+        const char* className;
+        const char* field;
+        FieldKind kind;
+        void* address;
+    };
+    const Case cases[] = {{"Tally", "instance", FieldKind::ComponentRef, &Tally::instance},
+                          {"Tally", "shots", FieldKind::Int, &Tally::shots},
+                          {"Flags", "snow", FieldKind::Bool, &Flags::snow},
+                          {"Flags", "animal", FieldKind::Text, &Flags::animal}};
+    for (const Case& c : cases) {
+        const Statics::Entry* e = s.find(c.className, c.field);
+        ASSERT_NE(e, nullptr) << c.className << "." << c.field;
+        EXPECT_EQ(e->type->kind, c.kind) << c.className << "." << c.field;
+        EXPECT_EQ(e->address, c.address) << c.className << "." << c.field;
+    }
+    EXPECT_EQ(s.find("Tally", "local"), nullptr) << "an instance field is no static";
+    EXPECT_NE(TypeRegistry::global().find("Tally"), nullptr);
+    EXPECT_EQ(TypeRegistry::global().find("Flags"), nullptr) << "a holder of statics is no scene type";
+
+    Engine engine;
+    installFileLoaders(engine);
+    ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
+    Tally* tally = engine.createObject("Tally")->addComponent<Tally>();
+    Tally::instance = Ref<Tally>(tally);
+    Tally::shots = 9;
+    Flags::snow = true;
+    Flags::animal = "Bear";
+    TypeRegistry::global().add<Flags>();  // a second registration keeps the first start value
+    s.reset();
+    EXPECT_FALSE(Tally::instance);
+    EXPECT_EQ(Tally::shots, 2);
+    EXPECT_FALSE(Flags::snow);
+    EXPECT_EQ(Flags::animal, "Stag");
+}
+
 TEST(StaticsTest, StaticsSurviveASceneLoad) {
     Statics::global().add("Holder", "level", &Holder::level);
     Engine engine;
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     Holder::level = 7;
     engine.scenes().loadScene(HUNT_TEST_FIXTURES "/empty.json");

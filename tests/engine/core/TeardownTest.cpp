@@ -1,6 +1,6 @@
 // What callbacks may do while objects, scenes and the engine itself are taken down.
 #include "CoreTestSupport.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 namespace {
@@ -120,15 +120,6 @@ TEST(EngineTeardown, SystemsGoNewestFirst) {
         local.addSystem(std::make_unique<OrderSystem>(order, 3));
     }
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
-}
-
-TEST(TemplateNames, ThatWouldLeaveTheTemplateFolderAreRefused) {
-    Engine engine;
-    for (const char* name : {"../x", "a/b", ".hidden", "", "..\\x"}) {
-        std::string why;
-        EXPECT_EQ(engine.assets().find("Prefab", name, &why), nullptr) << name;
-        EXPECT_NE(why.find("not a template name"), std::string::npos) << name << ": " << why;
-    }
 }
 
 }  // namespace

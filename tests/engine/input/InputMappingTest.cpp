@@ -160,12 +160,12 @@ TEST_F(InputTest, ScriptedButtonsCombineWithKeys) {
 TEST_F(InputTest, MouseWheelAndScriptedAxes) {
     script().moveMouseTo({100, 100});
     frame();
-    script().moveMouseTo({130, 80});
-    script().moveMouseBy({10, 0});  // a locked pointer: moves, stays put
+    script().moveMouseTo({130, 80});  // 20 px up the screen (y counts down)
+    script().moveMouseBy({10, 0});    // a locked pointer: moves, stays put
     script().scroll(-2);
     frame();
     EXPECT_FLOAT_EQ(getAxis("Mouse X"), 4.f);
-    EXPECT_FLOAT_EQ(getAxis("Mouse Y"), -2.f);
+    EXPECT_FLOAT_EQ(getAxis("Mouse Y"), 2.f);
     EXPECT_FLOAT_EQ(getAxis("Mouse ScrollWheel"), -0.2f);
     EXPECT_EQ(hunt::Input::mousePosition(), hunt::Vector2(130, 80));
     frame();

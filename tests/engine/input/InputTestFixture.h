@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/data/FileLoaders.h"
 
 // A headless engine with an input system and an empty scene; frames of 0.1 s real time.
 class InputTest : public ::testing::Test {
@@ -14,6 +15,7 @@ protected:
         hunt::Log::setQuiet(true);
         input = static_cast<hunt::InputSystem*>(
             engine.addSystem(std::make_unique<hunt::InputSystem>()));
+        hunt::installFileLoaders(engine);
         EXPECT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
     }
     ~InputTest() override { hunt::Log::setQuiet(false); }

@@ -2,109 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/SdlInputSource.h"
+#include "SdlTestRig.h"
 
 using namespace hunt;
-
-namespace {
-
-// SDL's event queue with no video: events are pushed by hand and read back by the source.
-class SdlEvents {
-public:
-    SdlEvents() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        ok_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    ~SdlEvents() {
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_ = false;
-};
-
-SDL_Event key(SDL_Scancode code, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.scancode = code;
-    return e;
-}
-SDL_Event motion(int x, int y, int dx, int dy, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.which = which;
-    e.motion.x = x, e.motion.y = y, e.motion.xrel = dx, e.motion.yrel = dy;
-    return e;
-}
-SDL_Event button(Uint8 b, bool down, int x = 10, int y = 10, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.which = which;
-    e.button.button = b;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x, e.button.y = y;
-    return e;
-}
-SDL_Event wheel(float y, bool flipped = false) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = int(y);
-    e.wheel.preciseY = y;
-    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
-    return e;
-}
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = device;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x, e.tfinger.y = y;
-    return e;
-}
-SDL_Event window(Uint8 event, int d1 = 0, int d2 = 0) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    e.window.data1 = d1, e.window.data2 = d2;
-    return e;
-}
-
-// A headless engine whose input system reads SDL through the source, on a 1280×720 screen.
-struct SdlRig {
-    SdlRig() {
-        Log::setQuiet(true);
-        input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
-        auto src = std::make_unique<SdlInputSource>();
-        src->setScreenSize(1280, 720);
-        source = static_cast<SdlInputSource*>(input->addSource(std::move(src)));
-        EXPECT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
-    }
-    ~SdlRig() { Log::setQuiet(false); }
-    // Pushes the events and runs one frame of 0.1 s that reads them.
-    void frame(const std::vector<SDL_Event>& events = {}) {
-        for (SDL_Event e : events) EXPECT_EQ(SDL_PushEvent(&e), 1);
-        engine.frame(0.1f);
-    }
-    const InputState& state() const { return input->state(); }
-
-    Engine engine;
-    InputSystem* input = nullptr;
-    SdlInputSource* source = nullptr;
-};
-
-}  // namespace
+using namespace sdltest;
 
 TEST(SdlInput, KeysAndMouseMapOntoTheKitsKeysButtonsAndAxes) {
     SdlEvents sdl;
@@ -188,12 +92,12 @@ TEST(SdlInput, KeysAndMouseMapOntoTheKitsKeysButtonsAndAxes) {
              EXPECT_TRUE(s.getButtonDown("Fire1") && s.getButtonUp("Fire1"));
              EXPECT_FALSE(s.getButton("Fire1"));
          }},
-        {"motion: up is positive, y from the bottom",
+        {"motion: up is positive, positions as SDL counts them (y down)",
          {motion(100, 20, 10, 5), motion(103, 20, 3, -15)},
          [](const InputState& s) {
              EXPECT_FLOAT_EQ(s.getAxis("Mouse X"), 1.3f);
              EXPECT_FLOAT_EQ(s.getAxis("Mouse Y"), 1.0f);
-             EXPECT_EQ(s.mousePosition(), Vector2(103, 699));
+             EXPECT_EQ(s.mousePosition(), Vector2(103, 20));
          }},
         {"wheel away",
          {wheel(2)},
@@ -239,7 +143,7 @@ TEST(SdlInput, FingersBecomeTouchesWithPhasesAndSmallIds) {
     ASSERT_EQ(s.touchCount(), 2);
     EXPECT_EQ(s.getTouch(0).fingerId, 0);
     EXPECT_EQ(s.getTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(s.getTouch(0).position, Vector2(320, 540));
+    EXPECT_EQ(s.getTouch(0).position, Vector2(320, 180));
     EXPECT_EQ(s.getTouch(1).fingerId, 1);
 
     rig.frame({finger(SDL_FINGERMOTION, 77, 0.3f, 0.25f), finger(SDL_FINGERUP, 99, 0.5f, 0.5f)});
@@ -264,7 +168,7 @@ TEST(SdlInput, WithoutATouchDeviceTheLeftButtonIsFingerZero) {
     rig.frame({button(SDL_BUTTON_LEFT, true, 100, 100)});
     EXPECT_TRUE(rig.state().mouseAsTouch);
     ASSERT_EQ(rig.state().touchCount(), 1);
-    EXPECT_EQ(rig.state().getTouch(0).position, Vector2(100, 619));
+    EXPECT_EQ(rig.state().getTouch(0).position, Vector2(100, 100));
     EXPECT_TRUE(rig.state().getButton("Fire1"));
 
     rig.frame({button(SDL_BUTTON_LEFT, false, 100, 100)});
@@ -320,11 +224,12 @@ TEST(SdlInput, WindowEventsAreKeptForTheProgram) {
     EXPECT_TRUE(rig.source->minimized());
     EXPECT_FALSE(rig.source->quitRequested());
 
-    // Positions follow the new height.
-    rig.frame({window(SDL_WINDOWEVENT_RESTORED), motion(0, 0, 0, 0)});
+    // Fingers follow the new size.
+    rig.frame({window(SDL_WINDOWEVENT_RESTORED), finger(SDL_FINGERDOWN, 4, 0.5f, 1.f)});
     EXPECT_FALSE(rig.source->minimized());
     EXPECT_EQ(minimized, (std::vector<bool>{true, false}));
-    EXPECT_EQ(rig.state().mousePosition(), Vector2(0, 599));
+    ASSERT_EQ(rig.state().touchCount(), 1);
+    EXPECT_EQ(rig.state().getTouch(0).position, Vector2(400, 600));
 
     for (SDL_Event quit : {window(SDL_WINDOWEVENT_CLOSE), [] {
                                SDL_Event e{};
@@ -351,6 +256,7 @@ TEST(SdlInput, AWindowGivesTheSizeAndTakesThePointerWishes) {
         auto* input = static_cast<InputSystem*>(engine.addSystem(std::make_unique<InputSystem>()));
         auto* source = static_cast<SdlInputSource*>(
             input->addSource(std::make_unique<SdlInputSource>(w, &input->state())));
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
         EXPECT_EQ(source->windowSize(), std::make_pair(640, 480));
 
@@ -366,7 +272,7 @@ TEST(SdlInput, AWindowGivesTheSizeAndTakesThePointerWishes) {
         e.motion.y = 479;
         SDL_PushEvent(&e);
         engine.frame(0.1f);
-        EXPECT_EQ(input->state().mousePosition(), Vector2(0, 0));
+        EXPECT_EQ(input->state().mousePosition(), Vector2(0, 479));
         Log::setQuiet(false);
     }
     SDL_DestroyWindow(w);

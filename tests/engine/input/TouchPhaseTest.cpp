@@ -115,7 +115,7 @@ TEST_F(InputTest, FirstFingerMovesTheMouse) {
     script().touch(2, {900, 900}, M);
     frame();
     EXPECT_FLOAT_EQ(hunt::Input::getAxis("Mouse X"), 2.f);
-    EXPECT_FLOAT_EQ(hunt::Input::getAxis("Mouse Y"), -1.f);
+    EXPECT_FLOAT_EQ(hunt::Input::getAxis("Mouse Y"), 1.f);  // 10 px up the screen
     EXPECT_EQ(hunt::Input::mousePosition(), Vector2(120, 90));
     EXPECT_FALSE(hunt::Input::getMouseButton(0));
     EXPECT_FALSE(hunt::Input::getButton("Fire1"));

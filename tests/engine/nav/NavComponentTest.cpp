@@ -15,6 +15,7 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 namespace {
@@ -50,6 +51,7 @@ bool insideRock(Vector3 p, float margin) {
 TEST_F(NavScene, AgentWalksRoundTheRockOnTheGroundAndStopsShort) {
     Engine engine;
     NavSystem& nav = NavSystem::install(engine, cache.path);
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(kScene));
     ASSERT_NE(nav.mesh(), nullptr);
     GameObject* deer = engine.activeScene()->findByPath("Deer");
@@ -92,6 +94,7 @@ TEST_F(NavScene, AgentWalksRoundTheRockOnTheGroundAndStopsShort) {
 TEST_F(NavScene, UnreachableDestinationGoesToTheNearestReachablePoint) {
     Engine engine;
     NavSystem::install(engine, cache.path);
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(kScene));
     GameObject* deer = engine.activeScene()->findByPath("Deer");
     auto* agent = deer->getComponent<NavMeshAgent>();
@@ -113,6 +116,7 @@ TEST_F(NavScene, AnUnchangedSceneReadsItsBakeFromTheCache) {
     {
         Engine engine;
         NavSystem& nav = NavSystem::install(engine, cache.path);
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(kScene));
         EXPECT_EQ(nav.bakeCount(), 1);
         EXPECT_FALSE(nav.mesh()->loadedFromCache());
@@ -126,6 +130,7 @@ TEST_F(NavScene, AnUnchangedSceneReadsItsBakeFromTheCache) {
         // A fresh start finds the file; moving the rock is new input and bakes again.
         Engine engine;
         NavSystem& nav = NavSystem::install(engine, cache.path);
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(kScene));
         EXPECT_EQ(nav.bakeCount(), 0);
         engine.activeScene()->findByPath("Rock")->transform()->setPosition({6, 1, 8});

@@ -6,15 +6,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 
@@ -44,6 +45,7 @@ protected:
         PhysicsSystem::install(engine);
     }
     void load(const char* file) {
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(std::string(HUNT_TEST_FIXTURES "/") + file));
     }
     void run(float seconds) {

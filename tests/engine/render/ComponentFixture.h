@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 
@@ -22,6 +23,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(load("component_empty.json")); }
 
     bool load(const std::string& file) {
+        installFileLoaders(engine);
         return engine.scenes().loadNow(std::string(HUNT_TEST_FIXTURES "/") + file);
     }
     template <class T>

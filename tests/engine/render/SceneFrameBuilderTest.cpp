@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ComponentFixture.h"
-#include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 
@@ -21,6 +22,7 @@ class TweenTest : public ::testing::Test {
 protected:
     TweenTest() {
         registerTweenTypes();
+        installFileLoaders(engine);
         EXPECT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
         obj = engine.createObject("Camera");
     }

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
-#include "engine/data/AssetRegistry.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 namespace {
@@ -103,6 +104,7 @@ TEST(DrawList, FollowsChangesOfTheHierarchy) {
 TEST(DrawList, CanvasesMadeBeforeTheSystemAndNestedCanvases) {
     Engine engine;
     registerUiTypes();
+    installFileLoaders(engine);
     engine.scenes().loadNow(HUNT_TEST_FIXTURES "/widgets.json");
     GameObject* inner = engine.createObject("Inner", engine.find("Canvas")->transform());
     inner->addComponent<RectTransform>()->stretch();
@@ -121,6 +123,7 @@ TEST(DrawList, ImagesNameTheirSpriteInSceneFiles) {
     sprite->textureName = "crosshair.png";
     const Sprite* crosshair = static_cast<Sprite*>(engine.assets().add(std::move(sprite)));
     auto* ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
+    installFileLoaders(engine);
     ASSERT_TRUE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/sprite.json"));
     engine.frame(1.f / 60);
     ASSERT_EQ(ui->drawList().items.size(), 1u);

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/data/FileLoaders.h"
 
 namespace hunt::test {
 
@@ -46,6 +47,7 @@ struct UiWorld {
         registerUiTypes();
         TypeRegistry::global().add<Recorder>();
         ui = static_cast<UiSystem*>(engine.addSystem(std::make_unique<UiSystem>()));
+        installFileLoaders(engine);
         engine.scenes().loadNow(scene);
     }
 

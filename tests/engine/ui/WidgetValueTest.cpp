@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "UiTestWorld.h"
-#include "engine/data/FieldCodec.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"

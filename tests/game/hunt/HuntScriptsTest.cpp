@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/Console.h"
+#include "app/ConsoleInputCommands.h"
 #include "app/ConsolePrefCommands.h"
 #include "game/support/GameFixture.h"
 
@@ -27,6 +28,7 @@ class HuntScript : public GameFixture, public ::testing::WithParamInterface<std:
 TEST_P(HuntScript, AnswersAsExpected) {
     hunt::Console console(engine);
     hunt::addPrefCommands(console, prefs());
+    hunt::addInputCommands(console);
     std::ifstream in(std::string(HUNT_TEST_FIXTURES "/../scripts/") + GetParam() + ".txt");
     ASSERT_TRUE(in) << GetParam();
     std::string line, last;

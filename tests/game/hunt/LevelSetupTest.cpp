@@ -1,5 +1,6 @@
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -97,6 +98,24 @@ TEST_F(LevelSetupTest, MoreAnimalsThanSpotsStopsInsteadOfLooping) {
     EXPECT_FALSE(c.Animals[0]);
 }
 
+TEST_F(LevelSetupTest, AnAnimalCountBeyondTheSpotsPlacesOnePerSpotWithOneLogLine) {
+    for (int asked : {200000, 2147483647}) {
+        KQ_LevelsContoller& c = loadLevel(0);
+        for (auto& a : c.Animals) Engine::current().destroy(a.get());
+        frames(1);
+        c.isallocated.assign(c.RandomPostions.size(), 0);
+        c.Total_TargetCount = asked;
+        Log::takeRecent();
+        c.Target_Instantiater();
+        const std::vector<std::string> lines = Log::takeRecent();
+        int errors = 0;
+        for (const auto& l : lines) errors += l.rfind("error: ", 0) == 0;
+        EXPECT_EQ(errors, 1) << asked;
+        ASSERT_EQ(c.Animals.size(), c.RandomPostions.size()) << asked;
+        for (auto& a : c.Animals) EXPECT_TRUE(a) << asked;
+    }
+}
+
 TEST_F(LevelSetupTest, InfraredSwapsMaterialsFogAndMarkersForFifteenSeconds) {
     KQ_LevelsContoller& c = loadLevel(2);
     ASSERT_EQ(c.Animals.size(), 2u);
@@ -148,8 +167,11 @@ TEST(Briefing, TextsStandAsTheLevelsShowThem) {
     EXPECT_EQ(TypingText::briefing(4, 2, 90.5f),
               "Hunt down2Bear that are showing on your map  With In 90.5Secondswith A HEART SHOT by using Infrared Button.");
     EXPECT_EQ(TypingText::briefing(9, 3, 220), "Hunt down  3 Wolf that are showing on your map With In 220 Seconds");
-    EXPECT_EQ(TypingText::briefing(15, 5, 300), "");
-    EXPECT_EQ(TypingText::briefing(-1, 5, 300), "");
+    // A level without a sentence of its own says level 0's, of its own animal.
+    EXPECT_EQ(TypingText::briefing(15, 5, 300, "Deer"), "Hunt one  5 Deer that are showing on your map  With In 300 Seconds");
+    EXPECT_EQ(TypingText::briefing(3, 1, 120, "Wolf"),
+              "Hunt down  1 Stag that are showing on your map  With In 120Seconds With A Brain SHOT by using Infrared Button.");
+    EXPECT_EQ(TypingText::briefing(-1, 5, 300, "Deer"), "");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "app/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/Statics.h"
+#include "engine/core/Statics.h"
 #include "engine/platform/AnalyticsService.h"
 #include "engine/prefs/Prefs.h"
 

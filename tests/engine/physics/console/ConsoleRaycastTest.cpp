@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 namespace {
@@ -18,6 +19,7 @@ class ConsoleRaycast : public ::testing::Test {
 protected:
     void SetUp() override {
         registerPhysicsTypes();
+        installFileLoaders(engine);
         ASSERT_TRUE(engine.scenes().loadNow(HUNT_SOURCE_DIR "/tests/engine/physics/fixtures/ray_targets.json"));
         addPhysicsCommands(console);
     }

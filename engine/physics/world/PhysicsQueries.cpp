@@ -1,0 +1,201 @@
+// Ray queries of PhysicsWorld.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/world/PhysicsWorldImpl.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+namespace hunt {
+
+namespace {
+
+struct PreparedRay {
+    btVector3 from;
+    btVector3 to;
+    float length;
+};
+
+// Refuses what no real query asks: zero or non-finite directions, lengths or origins, and
+// values beyond any level's size (they would only lose precision or run across the whole world).
+bool prepare(Vector3 origin, Vector3 dir, float maxDistance, PreparedRay& ray) {
+    constexpr float limit = PhysicsWorld::kMaxRayDistance;
+    if (!origin.isFinite() || !dir.isFinite() || !std::isfinite(maxDistance)) return false;
+    if (!(maxDistance > 0) || maxDistance > limit) return false;
+    if (std::fabs(origin.x) > limit || std::fabs(origin.y) > limit || std::fabs(origin.z) > limit) return false;
+    const double len = std::sqrt(double(dir.x) * dir.x + double(dir.y) * dir.y + double(dir.z) * dir.z);
+    if (!(len > 1e-12) || len > limit) return false;
+    const btVector3 d(float(dir.x / len), float(dir.y / len), float(dir.z / len));
+    ray.from = toBt(origin);
+    ray.to = ray.from + d * maxDistance;
+    ray.length = maxDistance;
+    return true;
+}
+
+// Layer bits sit in each proxy's filter group (see Impl::addToWorld); triggers carry no contact
+// response. Heightfields are left to castTerrain.
+inline bool wanted(const btBroadphaseProxy* proxy, uint32_t mask, bool hitTriggers) {
+    if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) return false;
+    return hitTriggers || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0;
+}
+
+inline bool wanted(const BodyRecord& rec, uint32_t mask, bool hitTriggers) {
+    return (layerBit(rec.layer) & mask) != 0 && (hitTriggers || !rec.trigger);
+}
+
+// A heightfield's nearest crossing with the ray, through its own grid walker (TerrainRayGrid)
+// rather than Bullet's, which tests every cell under the ray's whole length. Returns the hit
+// fraction of the whole ray, if below `upTo`.
+bool castTerrain(const BodyRecord& rec, const btVector3& from, const btVector3& to, float upTo, float& fraction,
+                 btVector3& normal) {
+    const btTransform& pose = rec.object->getWorldTransform();
+    // Into the shape's frame the way Bullet's own ray test goes there.
+    const btTransform toLocal = pose.inverse();
+    TerrainRayGrid::Hit hit;
+    if (!rec.terrainRays.cast(fromBt(toLocal * from), fromBt(toLocal * to), upTo, hit)) return false;
+    fraction = hit.fraction;
+    normal = pose.getBasis() * toBt(hit.normal);
+    return true;
+}
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    ClosestRay(uint32_t m, bool t) : mask(m), hitTriggers(t) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+    uint32_t mask;
+    bool hitTriggers;
+    btVector3 normal{0, 0, 0};
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+    struct Entry {
+        const btCollisionObject* object;
+        float fraction;
+        btVector3 normal;
+    };
+    AllRays(uint32_t m, bool t, std::vector<Entry>& e) : mask(m), hitTriggers(t), entries(e) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
+    // Keeps the nearest hit of each body (a terrain may be crossed more than once); leaves
+    // m_closestHitFraction at 1 so every body along the ray is reported.
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        for (Entry& e : entries) {
+            if (e.object == r.m_collisionObject) {
+                if (r.m_hitFraction < e.fraction) {
+                    e.fraction = r.m_hitFraction;
+                    e.normal = n;
+                }
+                return m_closestHitFraction;
+            }
+        }
+        entries.push_back({r.m_collisionObject, r.m_hitFraction, n});
+        return m_closestHitFraction;
+    }
+    uint32_t mask;
+    bool hitTriggers;
+    std::vector<Entry>& entries;
+};
+
+Vector3 unitNormal(const btVector3& n) {
+    const float l2 = n.length2();
+    return l2 > 1e-12f ? fromBt(n / std::sqrt(l2)) : Vector3{};
+}
+
+}  // namespace
+
+std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                            uint32_t layerMask, TriggerQuery triggers) const {
+    PreparedRay ray;
+    if (!prepare(origin, direction, maxDistance, ray)) return std::nullopt;
+    const bool hitTriggers = triggers == TriggerQuery::Hit;
+    // The ground first: everything else then only needs looking for in front of it.
+    float f = 1.0f;
+    const btCollisionObject* object = nullptr;
+    btVector3 normal(0, 0, 0);
+    for (uint32_t t : impl_->terrains) {
+        const BodyRecord& rec = impl_->bodies[t];
+        float tf;
+        btVector3 tn;
+        if (wanted(rec, layerMask, hitTriggers) && castTerrain(rec, ray.from, ray.to, f, tf, tn)) {
+            f = tf;
+            object = rec.object.get();
+            normal = tn;
+        }
+    }
+    if (f > 0) {
+        // A body wins only when strictly nearer than the ground, as an equal hit goes to the ground.
+        const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
+        ClosestRay cb(layerMask, hitTriggers);
+        impl_->world->rayTest(ray.from, end, cb);
+        if (cb.m_collisionObject) {
+            f *= cb.m_closestHitFraction;
+            object = cb.m_collisionObject;
+            normal = cb.normal;
+        }
+    }
+    if (!object) return std::nullopt;
+    const uint32_t index = static_cast<uint32_t>(object->getUserIndex());
+    BodyHit hit;
+    hit.point = fromBt(ray.from.lerp(ray.to, f));
+    hit.normal = unitNormal(normal);
+    hit.distance = f * ray.length;
+    hit.body = impl_->idOf(index);
+    hit.owner = impl_->bodies[index].owner;
+    return hit;
+}
+
+std::vector<BodyHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                             uint32_t layerMask, TriggerQuery triggers) const {
+    std::vector<BodyHit> out;
+    raycastAll(origin, direction, maxDistance, layerMask, triggers, out);
+    return out;
+}
+
+void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                              TriggerQuery triggers, std::vector<BodyHit>& out) const {
+    out.clear();
+    PreparedRay ray;
+    if (!prepare(origin, direction, maxDistance, ray)) return;
+    thread_local std::vector<AllRays::Entry> entries;
+    entries.clear();
+    const bool hitTriggers = triggers == TriggerQuery::Hit;
+    AllRays cb(layerMask, hitTriggers, entries);
+    impl_->world->rayTest(ray.from, ray.to, cb);
+    for (uint32_t t : impl_->terrains) {
+        const BodyRecord& rec = impl_->bodies[t];
+        float tf;
+        btVector3 tn;
+        if (wanted(rec, layerMask, hitTriggers) && castTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
+            entries.push_back({rec.object.get(), tf, tn});
+    }
+    // Farthest first, nearest last; equal distances by handle index.
+    std::sort(entries.begin(), entries.end(), [](const AllRays::Entry& a, const AllRays::Entry& b) {
+        if (a.fraction != b.fraction) return a.fraction > b.fraction;
+        return a.object->getUserIndex() < b.object->getUserIndex();
+    });
+    out.reserve(entries.size());
+    for (const AllRays::Entry& e : entries) {
+        const uint32_t index = static_cast<uint32_t>(e.object->getUserIndex());
+        BodyHit hit;
+        hit.point = fromBt(ray.from.lerp(ray.to, e.fraction));
+        hit.normal = unitNormal(e.normal);
+        hit.distance = e.fraction * ray.length;
+        hit.body = impl_->idOf(index);
+        hit.owner = impl_->bodies[index].owner;
+        out.push_back(hit);
+    }
+}
+
+}  // namespace hunt

@@ -1,0 +1,104 @@
+#pragma once
+// Internal to engine/physics: the Bullet side of PhysicsWorld. Not for use outside this folder.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/world/PhysicsWorld.h"
+#include "engine/physics/world/TerrainRayGrid.h"
+
+namespace hunt {
+
+inline btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+struct BodyRecord {
+    uint32_t generation = 0;
+    bool alive = false;
+    bool enabled = true;
+    bool inWorld = false;
+    bool trigger = false;
+    bool character = false;  // a character controller's capsule: moved like a kinematic body
+    MotionType motion = MotionType::Static;
+    int layer = 0;
+    void* owner = nullptr;
+
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    uint32_t constraints = 0;
+    float friction = 0.6f;
+    float restitution = 0.0f;
+
+    std::unique_ptr<btCollisionObject> object;  // btRigidBody, or btGhostObject for triggers
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::vector<float> meshVertices;
+    std::vector<int> meshIndices;
+    std::vector<float> heights;
+    TerrainRayGrid terrainRays;  // heightfields: the same triangles in the shape's frame, for rays
+    btTransform shift = btTransform::getIdentity();  // body pose -> shape pose
+
+    // Triggers: the bodies touching it after the last step, sorted by index.
+    std::vector<BodyId> touching;
+
+    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    bool isStaticLike() const { return motion == MotionType::Static && !character; }
+    bool isTerrain() const { return shape && shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE; }
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    BodyRecord* find(BodyId id);
+    const BodyRecord* find(BodyId id) const;
+    BodyId idOf(uint32_t index) const { return {index, bodies[index].generation}; }
+    const BodyRecord& recordOf(const btCollisionObject* object) const {
+        return bodies[static_cast<uint32_t>(object->getUserIndex())];
+    }
+
+    bool layersCollide(int a, int b) const { return (matrix[a] >> b) & 1u; }
+    // Whether two bodies may touch: layers collide, and at least one of them can move or is a
+    // trigger (static against static is never looked at).
+    bool pairWanted(const BodyRecord& a, const BodyRecord& b) const;
+
+    void build(BodyRecord& rec, ShapeDesc&& shape);  // shape and collision object
+    void addToWorld(BodyRecord& rec);
+    void removeFromWorld(BodyRecord& rec);
+    void refreshRigidState(BodyRecord& rec);  // mass, gravity, factors, flags
+    void applyDrag(float dt);
+    void updateTriggers();
+    void dropTouches(uint32_t index);
+
+    btTransform bodyTransform(const BodyRecord& rec) const {
+        return rec.object->getWorldTransform() * rec.shift.inverse();
+    }
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btGhostPairCallback> ghostCallback;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<BodyRecord> bodies;
+    std::vector<uint32_t> freeSlots;
+    size_t liveCount = 0;
+    std::array<uint32_t, kLayerCount> matrix{};
+    std::vector<TriggerEvent> events;
+    // Heightfields in the world: rays meet them through their TerrainRayGrid, not Bullet
+    // (see PhysicsQueries.cpp).
+    std::vector<uint32_t> terrains;
+    bool stepping = false;
+};
+
+}  // namespace hunt

@@ -1,0 +1,37 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/render/content/GridLod.h"
+
+namespace hunt {
+
+// A run of a large mesh's triangles that lie close together, culled and ordered on its own.
+// A grid mesh's chunk carries coarser index runs for when it is far away.
+struct MeshChunk {
+    int32_t firstIndex = 0, indexCount = 0;
+    std::array<int32_t, GridLod::kLevels> levelFirst{}, levelCount{};  // all zero: no levels
+    Vector3 centre;  // local bounding sphere
+    float radius = 0;
+};
+
+namespace MeshChunks {
+
+// Meshes with more triangles than this (the terrain) are split into chunks, so the parts behind
+// or beside the camera cost no vertex work, and the ground near the camera is drawn before the
+// ground far away.
+constexpr size_t kChunkTriangles = 2048;
+
+// Cuts a mesh into chunks, reordering `indices` so each chunk's triangles (and, for a grid, each
+// of its levels) are one run. A grid of `columns` (as GridLod::detectColumns finds; 0 for other
+// meshes) is cut along its rows with GridLod's coarser levels; other meshes into a grid of cells
+// over their two widest axes. Empty, with `indices` untouched, for a mesh small enough to draw
+// whole.
+std::vector<MeshChunk> cut(const std::vector<Vector3>& positions, int columns, std::vector<uint32_t>& indices);
+
+}  // namespace MeshChunks
+
+}  // namespace hunt

@@ -1,0 +1,296 @@
+#include "engine/render/gl/GlProgram.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+namespace hunt {
+namespace {
+
+GLuint compile(GLenum type, const char* prelude, const char* body, std::string* log) {
+    GLuint s = glCreateShader(type);
+    const char* parts[2] = {prelude, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> text(static_cast<size_t>(len) + 1);
+        glGetShaderInfoLog(s, len, nullptr, text.data());
+        *log = text.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool GlProgram::build(const std::string& name, const char* prelude, const char* vs, const char* fs,
+                      std::string* error) {
+    std::string log;
+    GLuint v = compile(GL_VERTEX_SHADER, prelude, vs, &log);
+    if (!v) {
+        if (error) *error = name + " vertex shader: " + log;
+        return false;
+    }
+    GLuint f = compile(GL_FRAGMENT_SHADER, prelude, fs, &log);
+    if (!f) {
+        glDeleteShader(v);
+        if (error) *error = name + " fragment shader: " + log;
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glBindAttribLocation(p, 0, "aPosition");
+    glBindAttribLocation(p, 1, "aNormal");
+    glBindAttribLocation(p, 2, "aUv");
+    glBindAttribLocation(p, 3, "aColor");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> text(static_cast<size_t>(len) + 1);
+        glGetProgramInfoLog(p, len, nullptr, text.data());
+        if (error) *error = name + " link: " + text.data();
+        glDeleteProgram(p);
+        return false;
+    }
+    id_ = p;
+    GLint count = 0;
+    glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char buf[128];
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p, static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
+        std::string uname(buf, static_cast<size_t>(len));
+        if (auto bracket = uname.find('['); bracket != std::string::npos) uname.resize(bracket);
+        uniforms_[uname] = glGetUniformLocation(p, uname.c_str());
+    }
+    return true;
+}
+
+void GlProgram::use() const { glUseProgram(id_); }
+
+int GlProgram::uniform(const char* name) const {
+    auto it = uniforms_.find(name);
+    return it == uniforms_.end() ? -1 : it->second;
+}
+
+namespace GlShaders {
+
+// Lighting and fog are worked out per vertex: in software GL the fragment stage is the cost
+// that grows with the screen, the vertex stage only with the scene. The body is built in five
+// variants, so no fragment pays for a branch it never takes (software GL runs both sides of a
+// branch on a uniform, texture look-ups included): plain (one colour varying, fog baked in),
+// TEXTURED and SPOT (the colour arrives already scaled by the fog factor, with the fog's share as
+// a second varying, so a fragment is one multiply-add over its texel), and REFLECTIVE, with or
+// without REFLECTIVE_TEXTURE (position and normal for the per-fragment cube-map term of glass,
+// fog applied after it).
+const char* const kWorldVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDir;        // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogMode;          // 0 off, 1 linear, 2 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;       // density, start, end
+uniform int uTwoSided;
+uniform vec2 uTextureScale;
+out vec4 vColor;
+#if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
+out vec2 vUv;
+#endif
+#if defined(TEXTURED) || defined(SPOT)
+out vec3 vFogAdd;              // the fog colour's share of the final colour
+#endif
+#ifdef REFLECTIVE
+out float vFog;                // 1 keeps the surface colour, 0 is all fog
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 c = uColor * aColor;
+    if (uLit == 1) {
+        float d = dot(n, uLightDir);
+        if (uTwoSided == 1) d = abs(d);
+        c.rgb *= uAmbient + uLightColor * max(d, 0.0);
+    }
+    float dist = length(world.xyz - uCameraPos);
+    float fog = 1.0;
+    if (uFogMode == 1) {
+        fog = clamp((uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+    } else if (uFogMode == 2) {
+        float e = uFogParams.x * dist;
+        fog = exp(-e * e);
+    }
+#if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
+    vUv = aUv * uTextureScale;
+#endif
+#if defined(TEXTURED) || defined(SPOT)
+    vColor = vec4(c.rgb * fog, c.a);
+    vFogAdd = uFogColor * (1.0 - fog);
+#elif defined(REFLECTIVE)
+    vColor = c;
+    vFog = fog;
+    vWorld = world.xyz;
+    vNormal = n;
+#else
+    vColor = vec4(mix(uFogColor, c.rgb, fog), c.a);
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kWorldFragment = R"(
+in vec4 vColor;
+#if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
+in vec2 vUv;
+#endif
+#if defined(TEXTURED) || defined(SPOT)
+in vec3 vFogAdd;
+#endif
+#if defined(TEXTURED) || defined(REFLECTIVE)
+uniform sampler2D uTexture;
+#endif
+#ifdef REFLECTIVE
+in float vFog;
+in vec3 vWorld;
+in vec3 vNormal;
+uniform samplerCube uCube;
+uniform float uReflection;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+#endif
+out vec4 fragColor;
+void main() {
+#if defined(TEXTURED)
+    fragColor = vColor * texture(uTexture, vUv) + vec4(vFogAdd, 0.0);
+#elif defined(SPOT)
+    // A soft round spot: opaque at the centre, clear at the rim.
+    float d = length(vUv * 2.0 - 1.0);
+    fragColor = vec4(vColor.rgb + vFogAdd, vColor.a * clamp(1.0 - d, 0.0, 1.0));
+#elif defined(REFLECTIVE)
+    vec4 c = vColor;
+#ifdef REFLECTIVE_TEXTURE
+    c *= texture(uTexture, vUv);
+#endif
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 view = normalize(vWorld - uCameraPos);
+    c.rgb = mix(c.rgb, texture(uCube, reflect(view, n)).rgb, uReflection);
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+#else
+    fragColor = vColor;
+#endif
+}
+)";
+
+// A cube-map sky: a full-viewport triangle at the far plane, looked up by view direction.
+const char* const kSkyVertex = R"(
+uniform mat4 uInverseViewProj;   // of the camera's rotation only
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform samplerCube uCube;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uCube, normalize(vDirection)).rgb, 1.0); }
+)";
+
+// A gradient sky as a sphere of vertex colours around the camera, pushed to the far plane; drawn
+// with the plain variant of the world fragment shader.
+const char* const kSkyDomeVertex = R"(
+in vec3 aPosition;
+in vec4 aColor;
+uniform mat4 uViewProj;         // of the camera's rotation only
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = (uViewProj * vec4(aPosition, 1.0)).xyww;
+}
+)";
+
+// A full-viewport triangle of one colour, for the tint pass.
+const char* const kFlatVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kFlatFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+const char* const kUiVertex = R"(
+in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uTargetSize.x * 2.0 - 1.0,
+                       1.0 - aPosition.y / uTargetSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Built in three variants (plain colour, TEXTURED, GLYPHS), so a pixel of a plain panel never
+// pays for a texture look-up it does not use.
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+#if defined(TEXTURED) || defined(GLYPHS)
+uniform sampler2D uTexture;
+#endif
+out vec4 fragColor;
+void main() {
+#if defined(TEXTURED)
+    fragColor = vColor * texture(uTexture, vUv);
+#elif defined(GLYPHS)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#else
+    fragColor = vColor;
+#endif
+}
+)";
+
+}  // namespace GlShaders
+
+}  // namespace hunt

@@ -1,0 +1,811 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/content/BillboardGeometry.h"
+#include "engine/render/gl/Font.h"
+#include "engine/render/gl/FramePacer.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/content/GridLod.h"
+#include "engine/render/gl/InterfaceGeometry.h"
+#include "engine/render/content/MeshChunks.h"
+#include "engine/render/content/SkyDome.h"
+#include "engine/render/gl/Window.h"
+
+namespace hunt {
+namespace {
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::vector<MeshChunk> chunks;  // empty for meshes small enough to draw whole
+    float cellSize = 0;             // local grid spacing of a grid mesh, 0 for others
+    uint32_t version = 0;
+    Vector3 centre;  // local bounding sphere
+    float radius = 0;
+    std::weak_ptr<const Mesh> owner;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = 0;
+    std::weak_ptr<const void> owner;  // empty for font atlases (owned by fonts we keep)
+};
+
+// Grows as needed; re-specified each use so the driver never waits for the previous draw.
+struct StreamBuffer {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+struct Plane {
+    float a, b, c, d;
+};
+
+void setMatrix(int loc, const Matrix4& m) {
+    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m);
+}
+
+void setColor(int loc, Color c) {
+    if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
+
+void setVec3(int loc, float x, float y, float z) {
+    if (loc >= 0) glUniform3f(loc, x, y, z);
+}
+
+void setInt(int loc, int v) {
+    if (loc >= 0) glUniform1i(loc, v);
+}
+
+void worldAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                          reinterpret_cast<void*>(offsetof(WorldVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                          reinterpret_cast<void*>(offsetof(WorldVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                          reinterpret_cast<void*>(offsetof(WorldVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldVertex),
+                          reinterpret_cast<void*>(offsetof(WorldVertex, color)));
+}
+
+void uiAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+}
+
+// Frustum planes of a view-projection matrix, pointing inwards.
+std::array<Plane, 6> frustumPlanes(const Matrix4& vp) {
+    auto row = [&](int r) { return std::array<float, 4>{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+    auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    std::array<Plane, 6> p;
+    auto make = [](std::array<float, 4> a, std::array<float, 4> b, float s) {
+        Plane q{a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2], a[3] + s * b[3]};
+        float len = std::sqrt(q.a * q.a + q.b * q.b + q.c * q.c);
+        if (len > 0) q = {q.a / len, q.b / len, q.c / len, q.d / len};
+        return q;
+    };
+    p[0] = make(r3, r0, 1);
+    p[1] = make(r3, r0, -1);
+    p[2] = make(r3, r1, 1);
+    p[3] = make(r3, r1, -1);
+    p[4] = make(r3, r2, 1);
+    p[5] = make(r3, r2, -1);
+    return p;
+}
+
+bool sphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float r) {
+    for (const Plane& p : planes)
+        if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -r) return false;
+    return true;
+}
+
+// Submitted triangles after which a frame's queued work is flushed to the GL (see drawItem).
+constexpr int kFlushTriangles = 10000;
+
+// Upper-left 3x3 of the inverse transpose, column-major, for normals.
+void normalMatrix(const Matrix4& model, float out[9]) {
+    Matrix4 n = model.inverse().transposed();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = n.at(r, c);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    Window* window = nullptr;
+    GlProgram worlds[5];  // plain, textured, reflective, soft spot, textured reflective
+    GlProgram sky, dome, flat;
+    GlProgram uis[3];  // by UiBatchMode: colour, texture, glyphs
+    int currentWorld = -1;
+    GLuint emptyVao = 0;
+    StreamBuffer worldStream, uiStream;
+    StreamBuffer domeBuffer;  // the gradient sky's sphere, refilled when its colours change
+    SkyDome domeGeometry;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<uint64_t, GpuTexture> atlases;
+    std::map<std::string, std::shared_ptr<Font>> fonts;
+    std::map<std::string, bool> missingFonts;
+    RenderStats stats;
+    uint64_t frameNumber = 0;
+    int targetWidth = 0, targetHeight = 0;
+    int unflushedTriangles = 0;
+    FramePacer pacer;
+
+    ~Impl();
+    bool init(std::string* error);
+    GpuMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
+    GLuint textureFor(const std::shared_ptr<const Texture>& tex);
+    GLuint cubeFor(const std::shared_ptr<const CubeMap>& cube);
+    GLuint atlasFor(const GlyphAtlas& atlas);
+    Font* font(const std::string& name);
+    void evictDead();
+
+    void drawCamera(const RenderFrame& frame, const RenderCamera& cam);
+    void drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect);
+    void setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
+    void drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk = nullptr, int level = 0);
+    GlProgram& useWorld(int variant) {
+        if (variant != currentWorld) {
+            worlds[variant].use();
+            currentWorld = variant;
+        }
+        return worlds[variant];
+    }
+    void drawBillboards(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
+    void drawInterface(const RenderFrame& frame);
+};
+
+GlRenderer::Impl::~Impl() {
+    for (auto& [id, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : atlases) glDeleteTextures(1, &t.id);
+    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
+        glDeleteVertexArrays(1, &s->vao);
+        glDeleteBuffers(1, &s->vbo);
+        glDeleteBuffers(1, &s->ibo);
+    }
+    glDeleteVertexArrays(1, &emptyVao);
+}
+
+bool GlRenderer::Impl::init(std::string* error) {
+    const char* prelude = window->shaderPrelude();
+    const char* defines[5] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
+                              "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n"};
+    for (int v = 0; v < 5; ++v) {
+        std::string head = std::string(prelude) + defines[v];
+        if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
+                             GlShaders::kWorldFragment, error))
+            return false;
+        worlds[v].use();
+        setInt(worlds[v].uniform("uTexture"), 0);
+        setInt(worlds[v].uniform("uCube"), 1);
+    }
+    if (!sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
+        !dome.build("sky dome", prelude, GlShaders::kSkyDomeVertex, GlShaders::kWorldFragment, error) ||
+        !flat.build("tint", prelude, GlShaders::kFlatVertex, GlShaders::kFlatFragment, error))
+        return false;
+    const char* uiDefines[3] = {"", "#define TEXTURED\n", "#define GLYPHS\n"};
+    for (int v = 0; v < 3; ++v) {
+        std::string head = std::string(prelude) + uiDefines[v];
+        if (!uis[v].build("interface", head.c_str(), GlShaders::kUiVertex, GlShaders::kUiFragment, error))
+            return false;
+        uis[v].use();
+        setInt(uis[v].uniform("uTexture"), 0);
+    }
+    sky.use();
+    setInt(sky.uniform("uCube"), 1);
+    glGenVertexArrays(1, &emptyVao);
+    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
+        glGenVertexArrays(1, &s->vao);
+        glGenBuffers(1, &s->vbo);
+        glGenBuffers(1, &s->ibo);
+        glBindVertexArray(s->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, s->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->ibo);
+        if (s != &uiStream)
+            worldAttributes();
+        else
+            uiAttributes();
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
+    auto [it, fresh] = meshes.try_emplace(mesh->id());
+    GpuMesh& g = it->second;
+    if (!fresh && g.version == mesh->version() && !g.owner.expired()) return &g;
+    if (fresh) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        worldAttributes();
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    const Mesh& m = *mesh;
+    size_t n = m.positions.size();
+    std::vector<WorldVertex> verts(n);
+    for (size_t i = 0; i < n; ++i) {
+        verts[i].position = m.positions[i];
+        verts[i].normal = i < m.normals.size() ? m.normals[i] : Vector3::up();
+        verts[i].uv = i < m.uvs.size() ? m.uvs[i] : Vector2::zero();
+        verts[i].color = i < m.colors.size() ? m.colors[i].to32() : Color32{255, 255, 255, 255};
+    }
+    // Indices past the vertex list would read outside the buffer: drop those triangles.
+    std::vector<uint32_t> idx;
+    idx.reserve(m.indices.size());
+    bool bad = false;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        if (m.indices[i] >= n || m.indices[i + 1] >= n || m.indices[i + 2] >= n) {
+            bad = true;
+            continue;
+        }
+        idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+    }
+    if (bad) Log::warning("mesh " + std::to_string(m.id()) + " has indices past its vertices");
+    const int columns = bad ? 0 : GridLod::detectColumns(n, idx);
+    g.cellSize = columns > 1 ? (m.positions[1] - m.positions[0]).magnitude() : 0;
+    g.chunks = MeshChunks::cut(m.positions, columns, idx);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(WorldVertex)),
+                 verts.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(idx.size());
+    ++stats.meshUploads;
+    g.version = mesh->version();
+    g.owner = mesh;
+    Bounds b = m.bounds();
+    g.centre = b.center();
+    g.radius = b.extents().magnitude();
+    return &g;
+}
+
+GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
+    if (!tex || tex->image.empty()) return 0;
+    auto [it, fresh] = textures.try_emplace(tex->id());
+    GpuTexture& g = it->second;
+    if (!fresh && g.version == tex->version() && !g.owner.expired()) return g.id;
+    if (fresh) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    const Bitmap& img = tex->image;
+    // GL's first row is the bottom one.
+    std::vector<uint8_t> flipped(img.pixels.size());
+    size_t row = static_cast<size_t>(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&flipped[y * row], &img.pixels[(img.height - 1 - y) * row], row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ++stats.textureUploads;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+    bool linear = tex->filter == TextureFilter::Linear;
+    GLint wrap = tex->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    if (tex->mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        // Bilinear within the nearest level: the software rasteriser pays for every texel it
+        // reads, and blending two levels doubles that on the ground and the trees.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    }
+    g.version = tex->version();
+    g.owner = tex;
+    return g.id;
+}
+
+GLuint GlRenderer::Impl::cubeFor(const std::shared_ptr<const CubeMap>& cube) {
+    if (!cube || cube->size() <= 0) return 0;
+    auto [it, fresh] = textures.try_emplace(cube->id());
+    GpuTexture& g = it->second;
+    if (!fresh && g.version == cube->version() && !g.owner.expired()) return g.id;
+    if (fresh) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ++stats.textureUploads;
+    int size = cube->size();
+    for (int f = 0; f < 6; ++f) {
+        const Bitmap& img = cube->faces[f];
+        if (img.width != size || img.height != size) {
+            Log::warning("cube map faces differ in size");
+            std::vector<uint8_t> grey(static_cast<size_t>(size) * size * 4, 128);
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, grey.data());
+            continue;
+        }
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, img.pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    g.version = cube->version();
+    g.owner = cube;
+    return g.id;
+}
+
+GLuint GlRenderer::Impl::atlasFor(const GlyphAtlas& atlas) {
+    auto [it, fresh] = atlases.try_emplace(atlas.id);
+    if (!fresh) return it->second.id;
+    GpuTexture& g = it->second;
+    glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.coverage.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return g.id;
+}
+
+Font* GlRenderer::Impl::font(const std::string& name) {
+    auto it = fonts.find(name);
+    if (it != fonts.end()) return it->second.get();
+    if (missingFonts.count(name)) return nullptr;
+    std::string path = name.find('/') == std::string::npos ? Font::findDejaVu(name) : name;
+    std::string error;
+    std::shared_ptr<Font> f = path.empty() ? nullptr : Font::load(path, &error);
+    if (!f) {
+        Log::error("font " + name + " not available" + (error.empty() ? "" : ": " + error));
+        missingFonts[name] = true;
+        return nullptr;
+    }
+    return (fonts[name] = std::move(f)).get();
+}
+
+void GlRenderer::Impl::evictDead() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Impl::setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam,
+                                        const Matrix4& viewProj) {
+    for (GlProgram& world : worlds) {
+    world.use();
+    setMatrix(world.uniform("uViewProj"), viewProj);
+    setVec3(world.uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+    const DirectionalLight& l = frame.light;
+    Vector3 toLight = (-l.direction).normalized();
+    setVec3(world.uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
+    float k = l.enabled ? l.intensity : 0.f;
+    setVec3(world.uniform("uLightColor"), l.color.r * k, l.color.g * k, l.color.b * k);
+    setVec3(world.uniform("uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
+    const FogSettings& f = frame.fog;
+    setInt(world.uniform("uFogMode"), !f.enabled ? 0 : (f.mode == FogMode::Linear ? 1 : 2));
+    setVec3(world.uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
+    setVec3(world.uniform("uFogParams"), f.density, f.start, f.end);
+    }
+    currentWorld = -1;
+}
+
+void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk, int level) {
+    const RenderMaterial& mat = item.material;
+    GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
+    GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
+    GlProgram& world = useWorld(cube ? (tex ? 4 : 2) : (tex ? 1 : 0));
+    setMatrix(world.uniform("uModel"), item.model);
+    float nm[9];
+    normalMatrix(item.model, nm);
+    if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, nm);
+    setColor(world.uniform("uColor"), mat.color);
+    if (tex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (int loc = world.uniform("uTextureScale"); loc >= 0)
+            glUniform2f(loc, mat.textureScale.x, mat.textureScale.y);
+    }
+    if (cube) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        if (int loc = world.uniform("uReflection"); loc >= 0) glUniform1f(loc, mat.reflection);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    setInt(world.uniform("uLit"), mat.unlit ? 0 : 1);
+    setInt(world.uniform("uTwoSided"), mat.doubleSided ? 1 : 0);
+    if (mat.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glBindVertexArray(gpu.vao);
+    const bool coarse = chunk && chunk->levelCount[level] > 0;
+    const GLsizei first = coarse ? chunk->levelFirst[level] : (chunk ? chunk->firstIndex : 0);
+    const GLsizei count = coarse ? chunk->levelCount[level] : (chunk ? chunk->indexCount : gpu.indexCount);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<size_t>(count / 3);
+    if (!chunk) ++stats.itemsDrawn;
+    // Hand what is queued to the rasteriser threads in pieces: software GL starts drawing a
+    // piece at a flush, so the ground near the camera is being filled while the rest of the
+    // frame is still submitted, rather than all of it after the last draw.
+    unflushedTriangles += count / 3;
+    if (unflushedTriangles >= kFlushTriangles) {
+        glFlush();
+        ++stats.flushes;
+        unflushedTriangles = 0;
+    }
+}
+
+void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect) {
+    const SkySettings& s = frame.sky;
+    GLuint cube = s.mode == SkyMode::CubeMap ? cubeFor(s.cube) : 0;
+    Matrix4 rotOnly = Matrix4::view({0, 0, 0}, cam.rotation);
+    RenderCamera persp = cam;
+    persp.orthographic = false;  // the sky is at infinity either way
+    Matrix4 viewProj = persp.projectionMatrix(aspect) * rotOnly;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    if (cube) {
+        sky.use();
+        setMatrix(sky.uniform("uInverseViewProj"), viewProj.inverse());
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.triangles;
+    } else {
+        dome.use();
+        setMatrix(dome.uniform("uViewProj"), viewProj);
+        glBindVertexArray(domeBuffer.vao);
+        if (domeGeometry.recolor(s)) {
+            glBindBuffer(GL_ARRAY_BUFFER, domeBuffer.vbo);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(domeGeometry.vertices().size() * sizeof(WorldVertex)),
+                         domeGeometry.vertices().data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(domeGeometry.indices().size() * sizeof(uint32_t)),
+                         domeGeometry.indices().data(), GL_STATIC_DRAW);
+        }
+        const auto count = static_cast<GLsizei>(domeGeometry.indices().size());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        stats.triangles += static_cast<size_t>(count / 3);
+    }
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCamera& cam,
+                                      const Matrix4& viewProj) {
+    Matrix4 rot = Matrix4::rotation(cam.rotation);
+    BillboardGeometry geo(cam.position, rot.transformDirection(Vector3::right()),
+                          rot.transformDirection(Vector3::up()));
+    for (const TrailStrip& t : frame.trails)
+        if (cam.seesLayer(t.layer)) geo.addTrail(t);
+    for (const ParticleBatch& p : frame.particles)
+        if (cam.seesLayer(p.layer)) geo.addParticles(p);
+    if (geo.indices().empty()) return;
+    (void)viewProj;
+
+    glBindVertexArray(worldStream.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, worldStream.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.vertices().size() * sizeof(WorldVertex)),
+                 geo.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.indices().size() * sizeof(uint32_t)),
+                 geo.indices().data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    float id3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (const BillboardBatch& b : geo.batches()) {
+        GLuint tex = b.texture ? textureFor(b.texture) : 0;
+        GlProgram& world = useWorld(tex ? 1 : (b.softSpot ? 3 : 0));
+        setMatrix(world.uniform("uModel"), Matrix4::identity());
+        if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, id3);
+        setColor(world.uniform("uColor"), Color::white());
+        setInt(world.uniform("uLit"), 0);
+        setInt(world.uniform("uTwoSided"), 1);
+        if (int loc = world.uniform("uTextureScale"); loc >= 0) glUniform2f(loc, 1, 1);
+        if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+        if (b.additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Additive glow fades into the fog rather than taking its colour.
+        Color fc = b.additive ? Color::black() : frame.fog.color;
+        setVec3(world.uniform("uFogColor"), fc.r, fc.g, fc.b);
+        glBindVertexArray(worldStream.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += b.indexCount / 3;
+        setVec3(world.uniform("uFogColor"), frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& cam) {
+    ++stats.cameras;
+    auto clamp01 = [](float v) { return std::clamp(v, 0.f, 1.f); };
+    float fx0 = clamp01(cam.viewport.x), fy0 = clamp01(cam.viewport.y);
+    float fx1 = clamp01(cam.viewport.x + cam.viewport.width);
+    float fy1 = clamp01(cam.viewport.y + cam.viewport.height);
+    int vx = static_cast<int>(std::lround(fx0 * targetWidth));
+    int vy = static_cast<int>(std::lround(fy0 * targetHeight));
+    int vw = static_cast<int>(std::lround(fx1 * targetWidth)) - vx;
+    int vh = static_cast<int>(std::lround(fy1 * targetHeight)) - vy;
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+
+    float aspect = float(vw) / float(vh);
+    bool drawSkyNow = cam.clear == ClearFlags::Skybox && frame.sky.mode != SkyMode::None;
+    switch (cam.clear) {
+        case ClearFlags::Skybox:
+        case ClearFlags::SolidColor:
+            glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+            glClear((drawSkyNow ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearFlags::Nothing: break;
+    }
+    Matrix4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+    auto planes = frustumPlanes(viewProj);
+    setFrameUniforms(frame, cam, viewProj);
+
+    struct Entry {
+        const DrawItem* item;
+        GpuMesh* gpu;
+        const MeshChunk* chunk;
+        float key;  // squared distance for transparent items
+        int level = 0;
+    };
+    std::vector<Entry> opaque, transparent;
+    for (const DrawItem& item : frame.items) {
+        if (!cam.seesLayer(item.layer)) continue;
+        GpuMesh* gpu = meshFor(item.mesh);
+        if (!gpu) continue;
+        const float scale = item.model.maxScale();
+        Vector3 c = item.model.transformPoint(gpu->centre);
+        if (!sphereVisible(planes, c, gpu->radius * scale)) {
+            ++stats.itemsCulled;
+            continue;
+        }
+        auto& list = item.material.transparent ? transparent : opaque;
+        if (gpu->chunks.empty()) {
+            list.push_back({&item, gpu, nullptr, (c - cam.position).sqrMagnitude()});
+            continue;
+        }
+        bool any = false;
+        for (const MeshChunk& ch : gpu->chunks) {
+            Vector3 cc = item.model.transformPoint(ch.centre);
+            if (!sphereVisible(planes, cc, ch.radius * scale)) continue;
+            const float centreDistance = (cc - cam.position).magnitude();
+            const float nearest = std::max(0.f, centreDistance - ch.radius * scale);
+            const int level = GridLod::levelFor(nearest, gpu->cellSize * scale);
+            list.push_back({&item, gpu, &ch, centreDistance * centreDistance, level});
+            any = true;
+        }
+        ++(any ? stats.itemsDrawn : stats.itemsCulled);
+    }
+    // Opaque front to back: the depth test then rejects hidden pixels before they are shaded,
+    // which matters more to a software rasteriser than state changes do.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Entry& a, const Entry& b) { return a.key > b.key; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (const Entry& e : opaque) drawItem(*e.item, *e.gpu, e.chunk, e.level);
+    // The sky goes in after opaque geometry, at the far plane, so only uncovered pixels pay.
+    if (drawSkyNow) {
+        drawSky(frame, cam, aspect);
+        currentWorld = -1;
+    }
+    if (!transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Entry& e : transparent) drawItem(*e.item, *e.gpu, e.chunk, e.level);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    drawBillboards(frame, cam, viewProj);
+
+    if (cam.tint.enabled) {
+        // Multiplies what this camera drew by the tint colour.
+        flat.use();
+        currentWorld = -1;
+        Color t = cam.tint.color;
+        setColor(flat.uniform("uColor"), {t.r, t.g, t.b, 1});
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Impl::drawInterface(const RenderFrame& frame) {
+    if (frame.interface.empty()) return;
+    float sx = frame.canvasSize.x > 0 ? targetWidth / frame.canvasSize.x : 1.f;
+    float sy = frame.canvasSize.y > 0 ? targetHeight / frame.canvasSize.y : 1.f;
+    InterfaceGeometry geo(sx, sy);
+    for (const UiElement& e : frame.interface) {
+        if (const UiQuad* q = std::get_if<UiQuad>(&e)) {
+            geo.addQuad(*q);
+        } else if (const UiText* t = std::get_if<UiText>(&e)) {
+            if (Font* f = font(t->font))
+                geo.addGlyphs(f->layout(t->runs, {t->position.x * sx / sy, t->position.y}, sy,
+                                        t->align, t->boxWidth * sx / sy));
+        }
+    }
+    if (geo.indices().empty()) return;
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    currentWorld = -1;
+    for (GlProgram& ui : uis) {
+        ui.use();
+        if (int loc = ui.uniform("uTargetSize"); loc >= 0) glUniform2f(loc, float(targetWidth), float(targetHeight));
+    }
+    int current = -1;
+    glBindVertexArray(uiStream.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiStream.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.vertices().size() * sizeof(UiVertex)),
+                 geo.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geo.indices().size() * sizeof(uint32_t)),
+                 geo.indices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& b : geo.batches()) {
+        if (b.indexCount == 0) continue;
+        GLuint tex = 0;
+        if (b.mode == UiBatchMode::Texture) tex = textureFor(b.texture);
+        if (b.mode == UiBatchMode::Glyphs) tex = atlasFor(*b.atlas);
+        const int variant = tex ? static_cast<int>(b.mode) : 0;
+        if (variant != current) {
+            uis[variant].use();
+            current = variant;
+        }
+        if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += b.indexCount / 3;
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() {
+    if (impl_->window) impl_->window->makeCurrent();
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string* error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->impl_->window = &window;
+    window.makeCurrent();
+    std::string why;
+    if (!r->impl_->init(&why)) {
+        Log::error("renderer: " + why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    return r;
+}
+
+void GlRenderer::render(const RenderFrame& frame) {
+    Impl& d = *impl_;
+    d.pacer.beginFrame();
+    d.stats = {};
+    d.unflushedTriangles = 0;
+    d.targetWidth = d.window->drawableWidth();
+    d.targetHeight = d.window->drawableHeight();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    std::vector<const RenderCamera*> cams;
+    for (const RenderCamera& c : frame.cameras) cams.push_back(&c);
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
+    if (cams.empty()) {
+        // Nothing looks at the world: the target shows black, as a scene without cameras does.
+        glViewport(0, 0, d.targetWidth, d.targetHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const RenderCamera* c : cams) d.drawCamera(frame, *c);
+    d.drawInterface(frame);
+    glBindVertexArray(0);
+    d.pacer.endFrame();
+    if (++d.frameNumber % 60 == 0) d.evictDead();
+}
+
+const RenderStats& GlRenderer::stats() const { return impl_->stats; }
+
+Bitmap GlRenderer::readPixels() const {
+    int w = impl_->window->drawableWidth(), h = impl_->window->drawableHeight();
+    Bitmap img(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> raw(img.pixels.size());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&img.pixels[y * row], &raw[(h - 1 - y) * row], row);
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return img;
+}
+
+bool GlRenderer::screenshot(const std::string& path) const { return readPixels().writePng(path); }
+
+void GlRenderer::finish() const { glFinish(); }
+
+int GlRenderer::framesInFlight() const { return impl_->pacer.framesInFlight(); }
+
+size_t GlRenderer::cachedMeshCount() const { return impl_->meshes.size(); }
+size_t GlRenderer::cachedTextureCount() const { return impl_->textures.size(); }
+
+}  // namespace hunt

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the animals: the kill counter.
+void registerAnimalsTypes();

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+
+#include "engine/physics/world/PhysicsWorld.h"
+
+using namespace hunt;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+BodyId addFloor(PhysicsWorld& w, int layer = 0) {
+    BodyDesc d;
+    d.shape = ShapeDesc::box({10, 0.5f, 10});
+    d.position = {0, -0.5f, 0};
+    d.layer = layer;
+    return w.addBody(std::move(d));
+}
+
+BodyId addCrate(PhysicsWorld& w, Vector3 pos, int layer = 0) {
+    BodyDesc d;
+    d.shape = ShapeDesc::box({0.5f, 0.5f, 0.5f});
+    d.position = pos;
+    d.motion = MotionType::Dynamic;
+    d.mass = 2.0f;
+    d.layer = layer;
+    return w.addBody(std::move(d));
+}
+
+void run(PhysicsWorld& w, int steps) {
+    for (int i = 0; i < steps; ++i) w.step(kStep);
+}
+
+}  // namespace
+
+TEST(RigidBody, FallsAndRestsOnABoxThenSleeps) {
+    PhysicsWorld w;
+    addFloor(w);
+    BodyId crate = addCrate(w, {0, 5, 0});
+    run(w, 10);
+    EXPECT_LT(w.position(crate).y, 5.0f);
+    EXPECT_LT(w.velocity(crate).y, -1.0f);
+    run(w, 240);
+    EXPECT_NEAR(w.position(crate).y, 0.5f, 0.03f);
+    EXPECT_NEAR(w.velocity(crate).magnitude(), 0.0f, 0.05f);
+    EXPECT_TRUE(w.isSleeping(crate));
+    w.addForce(crate, {0, 100, 0}, ForceMode::Impulse);
+    EXPECT_FALSE(w.isSleeping(crate));
+}
+
+TEST(RigidBody, LayerMatrixLetsBodiesPassThrough) {
+    PhysicsWorld w;
+    addFloor(w, 6);
+    BodyId crate = addCrate(w, {0, 2, 0}, 5);
+    w.setLayerCollision(5, 6, false);
+    EXPECT_FALSE(w.layersCollide(6, 5));
+    run(w, 100);
+    EXPECT_LT(w.position(crate).y, -2.0f);
+}
+
+TEST(RigidBody, ForceModesGravityAndDrag) {
+    // Mass 2, no gravity, one step of 0.02 s: the velocity each mode gives to a push of 10.
+    struct Case {
+        ForceMode mode;
+        float expected;
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2 * kStep},
+        {ForceMode::Acceleration, 10.0f * kStep},
+        {ForceMode::Impulse, 10.0f / 2},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        BodyId b = addCrate(w, {0, 0, 0});
+        w.setUseGravity(b, false);
+        w.addForce(b, {10, 0, 0}, c.mode);
+        w.step(kStep);
+        EXPECT_NEAR(w.velocity(b).x, c.expected, 1e-3f) << int(c.mode);
+        EXPECT_NEAR(w.velocity(b).y, 0.0f, 1e-5f);
+        // A force lasts one step only.
+        w.step(kStep);
+        EXPECT_NEAR(w.velocity(b).x, c.expected, 1e-3f) << int(c.mode);
+    }
+
+    PhysicsWorld w;
+    w.setGravity({0, -20, 0});
+    BodyId plain = addCrate(w, {0, 0, 0});
+    BodyId draggy = addCrate(w, {5, 0, 0});
+    w.setDrag(draggy, 5.0f);
+    run(w, 50);
+    EXPECT_NEAR(w.velocity(plain).y, -20.0f, 0.01f);
+    EXPECT_GT(w.velocity(draggy).y, -5.0f);  // drag caps the fall near g / drag
+    EXPECT_LT(w.velocity(draggy).y, -3.0f);
+}
+
+TEST(RigidBody, FrozenRotationAndTorque) {
+    PhysicsWorld w;
+    w.setGravity({0, 0, 0});
+    BodyId free = addCrate(w, {0, 0, 0});
+    BodyId frozen = addCrate(w, {5, 0, 0});
+    w.setConstraints(frozen, kFreezeRotationX | kFreezeRotationZ);
+    for (BodyId b : {free, frozen}) w.addTorque(b, {1, 1, 1}, ForceMode::VelocityChange);
+    w.step(kStep);
+    EXPECT_NEAR(w.angularVelocity(free).x, 1.0f, 1e-3f);
+    EXPECT_NEAR(w.angularVelocity(free).z, 1.0f, 1e-3f);
+    EXPECT_NEAR(w.angularVelocity(frozen).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(w.angularVelocity(frozen).y, 1.0f, 1e-3f);
+    EXPECT_NEAR(w.angularVelocity(frozen).z, 0.0f, 1e-5f);
+}
+
+TEST(RigidBody, KinematicSwitchAndTeleport) {
+    PhysicsWorld w;
+    BodyId b = addCrate(w, {0, 10, 0});
+    w.setKinematic(b, true);
+    EXPECT_TRUE(w.isKinematic(b));
+    run(w, 20);
+    EXPECT_FLOAT_EQ(w.position(b).y, 10.0f);
+    const Quaternion turned = Quaternion::angleAxis(90, Vector3::up());
+    w.setPose(b, {3, 4, 5}, turned);
+    w.step(kStep);
+    EXPECT_EQ(w.position(b), Vector3(3, 4, 5));
+    EXPECT_TRUE(w.rotation(b) == turned);
+
+    w.setKinematic(b, false);
+    run(w, 10);
+    EXPECT_LT(w.position(b).y, 4.0f);
+
+    // A shape centred off the body turns with it: the pose read back is the body's, not the shape's.
+    BodyDesc d;
+    d.shape = ShapeDesc::box({0.5f, 0.5f, 0.5f}, {0, 1, 0});
+    d.position = {0, 0, 0};
+    d.rotation = Quaternion::angleAxis(90, Vector3::forward());
+    BodyId offset = w.addBody(std::move(d));
+    EXPECT_NEAR(w.position(offset).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(w.bounds(offset).center().x, -1.0f, 1e-4f);
+}

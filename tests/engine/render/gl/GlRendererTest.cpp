@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+#include "ReferenceScene.h"
+#include "engine/render/content/MeshFactory.h"
+
+namespace hunt {
+namespace {
+
+using test::changedFraction;
+using test::openOffscreen;
+
+RenderCamera solidCamera(Color background) {
+    RenderCamera cam;
+    cam.clear = ClearFlags::SolidColor;
+    cam.background = background;
+    return cam;
+}
+
+DrawItem unlitBox(Vector3 at, Color c, int layer = 0) {
+    DrawItem d{MeshFactory::shared(Primitive::Box), Matrix4::trs(at, {}, {2, 2, 2}), {}, layer};
+    d.material.color = c;
+    d.material.unlit = true;
+    return d;
+}
+
+TEST(GlRenderer, ClearsAndReadsBackTopRowFirst) {
+    auto gl = openOffscreen(64, 36);
+    ASSERT_TRUE(gl.renderer);
+    RenderFrame f;
+    f.cameras.push_back(solidCamera({1, 0, 0, 1}));
+    UiQuad corner;
+    corner.rect = {0, 0, 320, 180};  // top-left quarter of the 1280x720 canvas
+    corner.color = {0, 0, 1, 1};
+    f.interface.push_back(corner);
+    gl.renderer->render(f);
+    Bitmap img = gl.renderer->readPixels();
+    ASSERT_EQ(img.width, 64);
+    EXPECT_EQ(img.pixel(2, 2), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(img.pixel(60, 30), (Color32{255, 0, 0, 255}));
+
+    auto path = std::filesystem::temp_directory_path() / "hunt_render_shot.png";
+    ASSERT_TRUE(gl.renderer->screenshot(path.string()));
+    auto back = Bitmap::load(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, img.pixels);
+}
+
+TEST(GlRenderer, CamerasDrawByDepthInTheirViewportsAndMasks) {
+    auto gl = openOffscreen(80, 40);
+    ASSERT_TRUE(gl.renderer);
+    RenderFrame f;
+    // Listed out of order: the overlay (depth 1) must land on top of the main camera (depth 0).
+    RenderCamera overlay = solidCamera({0, 1, 0, 1});
+    overlay.depth = 1;
+    overlay.viewport = {0.5f, 0, 0.5f, 1};
+    overlay.cullingMask = 1u << 5;
+    overlay.position = {0, 0, -10};
+    RenderCamera main = solidCamera({0, 0, 0, 1});
+    main.position = {0, 0, -10};
+    main.cullingMask = ~(1u << 5);
+    f.cameras = {overlay, main};
+    f.items.push_back(unlitBox({0, 0, 0}, Color::red(), 5));  // only the overlay sees it
+    gl.renderer->render(f);
+    Bitmap img = gl.renderer->readPixels();
+    EXPECT_EQ(img.pixel(20, 20), (Color32{0, 0, 0, 255}));    // main: layer 5 culled
+    EXPECT_EQ(img.pixel(45, 5), (Color32{0, 255, 0, 255}));   // overlay background
+    EXPECT_EQ(img.pixel(60, 20), (Color32{255, 0, 0, 255}));  // overlay centre sees the box
+    EXPECT_EQ(gl.renderer->stats().cameras, 2);
+
+    // Depth-only keeps the colour below; the sky fills a camera with the Skybox flag.
+    RenderFrame g;
+    RenderCamera sky;
+    sky.clear = ClearFlags::Skybox;
+    g.sky.top = g.sky.horizon = g.sky.bottom = {1, 1, 0, 1};
+    RenderCamera keep = solidCamera({0, 0, 1, 1});
+    keep.clear = ClearFlags::DepthOnly;
+    keep.depth = 5;
+    keep.viewport = {0, 0, 0.5f, 1};
+    g.cameras = {sky, keep};
+    gl.renderer->render(g);
+    img = gl.renderer->readPixels();
+    EXPECT_EQ(img.pixel(10, 20), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(img.pixel(70, 20), (Color32{255, 255, 0, 255}));
+}
+
+TEST(GlRenderer, TransparentItemsBlendBackToFrontWhateverTheListOrder) {
+    auto gl = openOffscreen(32, 32);
+    ASSERT_TRUE(gl.renderer);
+    auto draw = [&](bool nearFirst) {
+        RenderFrame f;
+        RenderCamera cam = solidCamera({0, 0, 0, 1});
+        cam.position = {0, 0, -10};
+        f.cameras.push_back(cam);
+        DrawItem nearRed = unlitBox({0, 0, -2}, {1, 0, 0, 0.5f});
+        DrawItem farBlue = unlitBox({0, 0, 2}, {0, 0, 1, 0.5f});
+        nearRed.material.transparent = farBlue.material.transparent = true;
+        if (nearFirst)
+            f.items = {nearRed, farBlue};
+        else
+            f.items = {farBlue, nearRed};
+        gl.renderer->render(f);
+        return gl.renderer->readPixels().pixel(16, 16);
+    };
+    Color32 a = draw(true), b = draw(false);
+    EXPECT_EQ(a, b);
+    // Blue first at half, then red over it at half: red 128, blue 64.
+    EXPECT_NEAR(a.r, 128, 3);
+    EXPECT_NEAR(a.b, 64, 3);
+}
+
+TEST(GlRenderer, CachesMeshesByIdentityAndVersion) {
+    auto gl = openOffscreen(32, 32);
+    ASSERT_TRUE(gl.renderer);
+    RenderFrame f;
+    RenderCamera cam = solidCamera({0, 0, 0, 1});
+    cam.position = {0, 0, -10};
+    f.cameras.push_back(cam);
+    auto mesh = std::make_shared<Mesh>(MeshFactory::box({2, 2, 2}));
+    DrawItem d{mesh, Matrix4::identity(), {}, 0};
+    d.material.unlit = true;
+    f.items = {d, d, d};
+    gl.renderer->render(f);
+    EXPECT_EQ(gl.renderer->cachedMeshCount(), 1u);
+    EXPECT_EQ(gl.renderer->stats().drawCalls, 3);
+    EXPECT_EQ(gl.renderer->readPixels().pixel(16, 16), (Color32{255, 255, 255, 255}));
+
+    // Editing the mesh and bumping its version shows the new data.
+    mesh->setColor({0, 1, 0, 1});
+    f.items = {d};
+    gl.renderer->render(f);
+    EXPECT_EQ(gl.renderer->readPixels().pixel(16, 16), (Color32{0, 255, 0, 255}));
+
+    // Once nothing holds the mesh its GPU copy goes within a second's worth of frames.
+    mesh.reset();
+    d.mesh.reset();
+    f.items.clear();
+    for (int i = 0; i < 60; ++i) gl.renderer->render(f);
+    EXPECT_EQ(gl.renderer->cachedMeshCount(), 0u);
+}
+
+// Fog, the tint pass and an interface fill amount each change the picture visibly.
+TEST(GlRenderer, FogTintAndFillChangeThePicture) {
+    auto gl = openOffscreen(160, 90);
+    ASSERT_TRUE(gl.renderer);
+    auto scene = test::makeReferenceScene();
+    gl.renderer->render(scene.frame);
+    Bitmap base = gl.renderer->readPixels();
+
+    struct Case {
+        const char* what;
+        std::function<void(RenderFrame&)> change;
+        double minChanged;
+    };
+    std::vector<Case> cases = {
+        {"exp2 fog", [](RenderFrame& f) {
+             f.fog = {true, FogMode::ExponentialSquared, {0.8f, 0.8f, 0.85f, 1}, 0.08f, 0, 0};
+         }, 0.3},
+        {"linear fog", [](RenderFrame& f) {
+             f.fog = {true, FogMode::Linear, {0.1f, 0.1f, 0.1f, 1}, 0, 5, 30};
+         }, 0.3},
+        {"tint", [](RenderFrame& f) {
+             f.cameras[0].tint = {true, {1, 0.3f, 0.3f, 1}};
+         }, 0.5},
+        {"fill", [&](RenderFrame& f) {
+             std::get<UiQuad>(f.interface[scene.barIndex]).fillAmount = 0.1f;
+         }, 0.003},
+    };
+    for (const Case& c : cases) {
+        RenderFrame f = scene.frame;
+        c.change(f);
+        gl.renderer->render(f);
+        Bitmap changed = gl.renderer->readPixels();
+        EXPECT_GT(changedFraction(base, changed), c.minChanged) << c.what;
+    }
+
+    // The tint multiplies: green and blue fall, red stays.
+    RenderFrame world = scene.frame;
+    world.interface.clear();
+    gl.renderer->render(world);
+    Bitmap plain = gl.renderer->readPixels();
+    RenderFrame tinted = world;
+    tinted.cameras[0].tint = {true, {1, 0, 0, 1}};
+    gl.renderer->render(tinted);
+    Bitmap red = gl.renderer->readPixels();
+    for (int y = 0; y < 90; y += 10)
+        for (int x = 0; x < 160; x += 10) {
+            EXPECT_EQ(red.pixel(x, y).g, 0);
+            EXPECT_EQ(red.pixel(x, y).r, plain.pixel(x, y).r) << x << "," << y;
+        }
+
+    // The fill covers the bar from the left: its right end shows the bar's backing once reduced.
+    RenderFrame less = scene.frame;
+    std::get<UiQuad>(less.interface[scene.barIndex]).fillAmount = 0.1f;
+    gl.renderer->render(less);
+    Bitmap bar = gl.renderer->readPixels();
+    int y = int(660 / 720.0 * 90), leftX = int(60 / 1280.0 * 160), rightX = int(300 / 1280.0 * 160);
+    EXPECT_GT(bar.pixel(leftX, y).r, 200);
+    EXPECT_LT(bar.pixel(rightX, y).r, 120);
+    EXPECT_GT(base.pixel(rightX, y).r, 200);
+}
+
+TEST(GlRenderer, CubeMapSkyAndReflection) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    RenderFrame f;
+    RenderCamera cam;
+    cam.position = {0, 0, -5};
+    cam.rotation = Quaternion::euler(-60, 0, 0);  // looking up at the sky
+    f.cameras.push_back(cam);
+    auto cube = std::make_shared<CubeMap>(CubeMap::fromGradient(8, Color::blue(), Color::white(), Color::red()));
+    f.sky.mode = SkyMode::CubeMap;
+    f.sky.cube = cube;
+    gl.renderer->render(f);
+    Color32 up = gl.renderer->readPixels().pixel(32, 10);
+    EXPECT_GT(up.b, 200);
+    EXPECT_LT(up.r, 120);
+
+    // A mirror sphere below the camera reflects the red bottom of the cube.
+    cam.rotation = Quaternion::euler(0, 0, 0);
+    cam.position = {0, 3, -3};
+    cam.rotation = Quaternion::lookRotation(Vector3(0, -3, 3).normalized());
+    f.cameras = {cam};
+    DrawItem ball{MeshFactory::shared(Primitive::Sphere), Matrix4::scale({2, 2, 2}), {}, 0};
+    ball.material.cube = cube;
+    ball.material.reflection = 1;
+    ball.material.color = Color::black();
+    f.items.push_back(ball);
+    gl.renderer->render(f);
+    Color32 centre = gl.renderer->readPixels().pixel(32, 32);
+    EXPECT_GT(centre.r + centre.g + centre.b, 200);  // black base: only the reflection shows
+}
+
+TEST(GlRenderer, NeverMoreThanTwoFramesInFlightWithoutSwaps) {
+    // Frames a software rasteriser needs a while for (forty screen-filling layers), drawn back to
+    // back with no buffer swap and no read-back, as a console or offscreen loop draws them.
+    auto gl = openOffscreen(640, 360);
+    ASSERT_TRUE(gl.renderer);
+    RenderFrame f;
+    RenderCamera cam = solidCamera({0, 0, 0, 1});
+    cam.position = {0, 0, -3};
+    f.cameras.push_back(cam);
+    for (int i = 0; i < 40; ++i) {
+        DrawItem layer{MeshFactory::shared(Primitive::Box), Matrix4::trs({0, 0, float(i) * 0.01f}, {}, {8, 8, 0.1f}), {}, 0};
+        layer.material.color = {1, 0.5f, 0.25f, 0.1f};
+        layer.material.transparent = true;
+        f.items.push_back(layer);
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        gl.renderer->render(f);
+        ASSERT_LE(gl.renderer->framesInFlight(), 2) << "after frame " << frame;
+    }
+    gl.renderer->finish();
+    EXPECT_EQ(gl.renderer->framesInFlight(), 0);
+}
+
+}  // namespace
+}  // namespace hunt
