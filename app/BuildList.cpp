@@ -8,6 +8,7 @@ std::vector<BuildEntry> gameBuildList() {
         {"KQ_MYGame_Play", "scenes/KQ_MYGame_Play.json"},
         {"MainMenu", "scenes/MainMenu.json"},
         {"Demo", "scenes/Demo.json"},
+        {"Gallery", "scenes/Gallery.json"},
     };
 }
 

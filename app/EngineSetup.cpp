@@ -3,6 +3,7 @@
 #include "app/BuildList.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/model/ModelAssetLoaders.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -48,6 +49,7 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     NavSystem::install(engine, services.navCacheFolder);
     RenderSystem::install(engine);
     AnimationSystem::install(engine);
+    installModelAssetLoaders(engine.assets());
     TweenSystem::install(engine);
     // The interface takes the pointers first; the game reads what it leaves.
     engine.addSystem(std::make_unique<UiSystem>(input));

@@ -26,6 +26,11 @@ public:
     const std::string& dataFolder() const { return dataFolder_; }
 
     void setLoader(const std::string& kind, Loader loader) { loaders_[kind] = std::move(loader); }
+    // The loader of a kind (a copy, so a new loader can fall back on it), or an empty one.
+    Loader loader(std::string_view kind) const {
+        auto it = loaders_.find(kind);
+        return it == loaders_.end() ? Loader{} : it->second;
+    }
     Asset* add(std::unique_ptr<Asset> asset);
     // Finds or loads. Null (and a reason) when there is no such asset.
     Asset* find(std::string_view kind, std::string_view name, std::string* error = nullptr);

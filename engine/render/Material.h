@@ -40,7 +40,8 @@ struct MaterialFloat {
 //
 // The shader name picks the look: names starting "Unlit" are unlit, names containing
 // "Transparent" or starting "Particles" are alpha-blended. Floats the drawing reads:
-// "_Reflection" (strength of the "_Cube" term, default 0.6), "_Cull" (0 draws both sides).
+// "_Reflection" (strength of the "_Cube" term, default 0.6), "_Cull" (0 draws both sides),
+// "_Cutoff" (above 0, texels with less alpha are cut out: foliage).
 // The skybox material reads "_Cube" for a cube-map sky, else colours "_TopColor",
 // "_HorizonColor" and "_BottomColor" for a gradient.
 //

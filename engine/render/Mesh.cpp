@@ -23,6 +23,9 @@ Mesh::Mesh(const Mesh& o)
       uvs(o.uvs),
       colors(o.colors),
       indices(o.indices),
+      boneWeights(o.boneWeights),
+      boneNames(o.boneNames),
+      bindPoses(o.bindPoses),
       id_(nextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
@@ -32,6 +35,9 @@ Mesh& Mesh::operator=(const Mesh& o) {
         uvs = o.uvs;
         colors = o.colors;
         indices = o.indices;
+        boneWeights = o.boneWeights;
+        boneNames = o.boneNames;
+        bindPoses = o.bindPoses;
         markChanged();
     }
     return *this;
@@ -105,6 +111,9 @@ void Mesh::append(const Mesh& other, const Matrix4& t, Color tint) {
         indices.push_back(base + b);
         indices.push_back(base + c);
     }
+    boneWeights.clear();
+    boneNames.clear();
+    bindPoses.clear();
     markChanged();
 }
 
@@ -114,6 +123,9 @@ void Mesh::clear() {
     uvs.clear();
     colors.clear();
     indices.clear();
+    boneWeights.clear();
+    boneNames.clear();
+    bindPoses.clear();
     markChanged();
 }
 

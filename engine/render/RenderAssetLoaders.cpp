@@ -124,11 +124,38 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
         error = "no Texture named '" + name + "'";
         return nullptr;
     });
-    assets.setLoader("Cubemap", [](const std::string& name, std::string& error)
+    assets.setLoader("Cubemap", [reg](const std::string& name, std::string& error)
                                     -> std::unique_ptr<Asset> {
         if (auto c = CubemapAsset::procedural(name)) return c;
-        error = "no Cubemap named '" + name + "' (built in: Sky, Overcast, Dusk, Night)";
-        return nullptr;
+        if (!isSafeAssetName(name)) {
+            error = "'" + name + "' is not a usable cube map name";
+            return nullptr;
+        }
+        // Six square faces of one size in skies/<name>/, in GL's order.
+        const std::string folder = inFolder(*reg, "skies/" + name);
+        if (!std::filesystem::is_directory(folder)) {
+            error = "no Cubemap named '" + name + "' (built in: Sky, Overcast, Dusk, Night; or " +
+                    folder + "/ with right, left, top, bottom, front and back.png)";
+            return nullptr;
+        }
+        CubeMap cube;
+        const char* faces[6] = {"right", "left", "top", "bottom", "front", "back"};
+        for (int f = 0; f < 6; ++f) {
+            const std::string file = folder + "/" + faces[f] + ".png";
+            std::string bytes, why;
+            if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
+            auto img = Bitmap::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+            if (!img) {
+                error = file + ": " + why;
+                return nullptr;
+            }
+            if (img->width != img->height || (f > 0 && img->width != cube.faces[0].width)) {
+                error = file + ": cube faces must be square and of one size";
+                return nullptr;
+            }
+            cube.faces[f] = std::move(*img);
+        }
+        return std::make_unique<CubemapAsset>(std::move(cube));
     });
 }
 

@@ -59,6 +59,7 @@ struct RenderMaterial {
     bool transparent = false;             // alpha-blended, drawn back to front after opaque
     bool unlit = false;
     bool doubleSided = false;
+    float alphaCutoff = 0;  // above 0: texels with less alpha are not drawn (foliage)
 };
 
 struct DrawItem {
@@ -66,6 +67,8 @@ struct DrawItem {
     Matrix4 model;
     RenderMaterial material;
     int layer = 0;
+    // Skin matrices of a skinned mesh (one per bone of mesh->bindPoses), applied before `model`.
+    std::shared_ptr<const std::vector<Matrix4>> skin = nullptr;
 };
 
 struct DirectionalLight {

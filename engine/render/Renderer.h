@@ -37,6 +37,8 @@ public:
 
     // The mesh this renderer draws, or null.
     virtual const MeshAsset* drawnMesh() const = 0;
+    // Skin matrices for a skinned mesh (see SkinnedMeshRenderer), null for a rigid one.
+    virtual std::shared_ptr<const std::vector<Matrix4>> skinPalette() { return nullptr; }
     // The mesh's box in world space; an empty box at the object's position when there is no mesh.
     Bounds bounds() const;
 

@@ -51,6 +51,7 @@ RenderMaterial SceneFrameBuilder::toRenderMaterial(const Material* m) {
     r.transparent = m->transparent();
     r.unlit = m->unlit();
     r.doubleSided = m->getFloat("_Cull", 2) == 0;
+    r.alphaCutoff = m->getFloat("_Cutoff", 0);
     return r;
 }
 
@@ -129,11 +130,13 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
         const MeshAsset* mesh = r->drawnMesh();
         if (!mesh || mesh->mesh()->indices.empty()) continue;
         const Matrix4 model = worldMatrix(*r->transform());
+        std::shared_ptr<const std::vector<Matrix4>> skin = r->skinPalette();
         const int count = std::max(1, r->materialCount());
         for (int i = 0; i < count; ++i) {
             DrawItem& item = frame.items.emplace_back();
             item.mesh = mesh->mesh();
             item.model = model;
+            item.skin = skin;
             item.material = toRenderMaterial(r->materialAt(i));
             item.layer = layer;
         }

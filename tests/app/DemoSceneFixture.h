@@ -13,13 +13,16 @@
 
 namespace hunt::demo {
 
-// The demo scene as the program runs it, drawn offscreen through the program's frame drawer.
+// The demo scene (or another of the build list) as the program runs it, drawn offscreen through
+// the program's frame drawer.
 class DemoSceneFixture : public ::testing::Test {
 protected:
+    virtual const char* sceneName() const { return "Demo"; }
+
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setUpEngine(engine, HUNT_SOURCE_DIR "/assets", EngineServices{});
-        ASSERT_TRUE(engine.scenes().loadNow("Demo"));
+        ASSERT_TRUE(engine.scenes().loadNow(sceneName()));
         std::string error;
         std::unique_ptr<FrameDrawer> d = FrameDrawer::open(true, error);
         ASSERT_TRUE(d) << "no offscreen drawing: " << error;

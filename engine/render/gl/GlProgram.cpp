@@ -53,6 +53,8 @@ bool GlProgram::build(const std::string& name, const char* prelude, const char* 
     glBindAttribLocation(p, 1, "aNormal");
     glBindAttribLocation(p, 2, "aUv");
     glBindAttribLocation(p, 3, "aColor");
+    glBindAttribLocation(p, 4, "aBones");
+    glBindAttribLocation(p, 5, "aWeights");
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -119,6 +121,20 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;       // density, start, end
 uniform int uTwoSided;
 uniform vec2 uTextureScale;
+#ifdef SKINNED
+// Up to 64 bones: the top three rows of each skin matrix (mesh at rest to the object now).
+in vec4 aBones;
+in vec4 aWeights;
+uniform vec4 uBones[192];
+vec3 skinned(vec4 v) {
+    vec3 sum = vec3(0.0);
+    for (int k = 0; k < 4; ++k) {
+        int b = int(aBones[k]) * 3;
+        sum += aWeights[k] * vec3(dot(uBones[b], v), dot(uBones[b + 1], v), dot(uBones[b + 2], v));
+    }
+    return sum;
+}
+#endif
 out vec4 vColor;
 #if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
 out vec2 vUv;
@@ -132,8 +148,13 @@ out vec3 vWorld;
 out vec3 vNormal;
 #endif
 void main() {
+#ifdef SKINNED
+    vec4 world = uModel * vec4(skinned(vec4(aPosition, 1.0)), 1.0);
+    vec3 n = normalize(uNormalMatrix * skinned(vec4(aNormal, 0.0)));
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
+#endif
     vec4 c = uColor * aColor;
     if (uLit == 1) {
         float d = dot(n, uLightDir);
@@ -177,6 +198,9 @@ in vec3 vFogAdd;
 #if defined(TEXTURED) || defined(REFLECTIVE)
 uniform sampler2D uTexture;
 #endif
+#ifdef CUTOUT
+uniform float uCutoff;
+#endif
 #ifdef REFLECTIVE
 in float vFog;
 in vec3 vWorld;
@@ -189,7 +213,13 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
 #if defined(TEXTURED)
-    fragColor = vColor * texture(uTexture, vUv) + vec4(vFogAdd, 0.0);
+    vec4 texel = texture(uTexture, vUv);
+#ifdef CUTOUT
+    // Alpha-tested foliage: texels under the cut-off are not drawn at all.
+    if (texel.a < uCutoff) discard;
+    texel.a = 1.0;
+#endif
+    fragColor = vColor * texel + vec4(vFogAdd, 0.0);
 #elif defined(SPOT)
     // A soft round spot: opaque at the centre, clear at the rim.
     float d = length(vUv * 2.0 - 1.0);

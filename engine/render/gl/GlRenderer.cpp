@@ -25,6 +25,7 @@ namespace {
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skinVbo = 0;  // bone indices and weights of a skinned mesh
     GLsizei indexCount = 0;
     std::vector<MeshChunk> chunks;  // empty for meshes small enough to draw whole
     float cellSize = 0;             // local grid spacing of a grid mesh, 0 for others
@@ -132,7 +133,10 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 
 struct GlRenderer::Impl {
     Window* window = nullptr;
-    GlProgram worlds[5];  // plain, textured, reflective, soft spot, textured reflective
+    // plain, textured, reflective, soft spot, textured reflective, skinned, skinned textured,
+    // textured cut-out (foliage), skinned textured cut-out
+    GlProgram worlds[9];
+    float bonePalette[64 * 12] = {};  // the skin matrices of one draw, three rows each
     GlProgram sky, dome, flat;
     GlProgram uis[3];  // by UiBatchMode: colour, texture, glyphs
     int currentWorld = -1;
@@ -180,6 +184,7 @@ GlRenderer::Impl::~Impl() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.skinVbo);
     }
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : atlases) glDeleteTextures(1, &t.id);
@@ -193,9 +198,11 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::init(std::string* error) {
     const char* prelude = window->shaderPrelude();
-    const char* defines[5] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
-                              "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n"};
-    for (int v = 0; v < 5; ++v) {
+    const char* defines[9] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
+                              "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n", "#define SKINNED\n",
+                              "#define SKINNED\n#define TEXTURED\n", "#define TEXTURED\n#define CUTOUT\n",
+                              "#define SKINNED\n#define TEXTURED\n#define CUTOUT\n"};
+    for (int v = 0; v < 9; ++v) {
         std::string head = std::string(prelude) + defines[v];
         if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
                              GlShaders::kWorldFragment, error))
@@ -278,6 +285,30 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
     g.chunks = MeshChunks::cut(m.positions, columns, idx);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(WorldVertex)),
                  verts.data(), GL_STATIC_DRAW);
+    if (m.boneWeights.size() == n) {
+        // Bone indices as small floats beside the weights, for the skinned shader variants.
+        struct SkinVertex {
+            float bones[4];
+            float weights[4];
+        };
+        std::vector<SkinVertex> skin(n);
+        for (size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k) {
+                skin[i].bones[k] = m.boneWeights[i].bones[k];
+                skin[i].weights[k] = m.boneWeights[i].weights[k];
+            }
+        if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)),
+                     skin.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                              reinterpret_cast<void*>(offsetof(SkinVertex, bones)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                              reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                  idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
@@ -396,6 +427,7 @@ void GlRenderer::Impl::evictDead() {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
+            glDeleteBuffers(1, &it->second.skinVbo);
             it = meshes.erase(it);
         } else {
             ++it;
@@ -435,8 +467,24 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     const RenderMaterial& mat = item.material;
     GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
     GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
-    GlProgram& world = useWorld(cube ? (tex ? 4 : 2) : (tex ? 1 : 0));
+    const size_t bones = item.skin ? item.skin->size() : 0;
+    const bool skinned = gpu.skinVbo && bones > 0 && bones <= 64;
+    const bool cutout = tex && mat.alphaCutoff > 0;
+    int variant = cube ? (tex ? 4 : 2) : (tex ? 1 : 0);
+    if (skinned && !cube) variant = cutout ? 8 : (tex ? 6 : 5);
+    else if (cutout && !cube) variant = 7;
+    GlProgram& world = useWorld(variant);
     setMatrix(world.uniform("uModel"), item.model);
+    if (skinned) {
+        const std::vector<Matrix4>& palette = *item.skin;
+        for (size_t b = 0; b < bones; ++b)
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) bonePalette[b * 12 + r * 4 + c] = palette[b].at(r, c);
+        if (int loc = world.uniform("uBones"); loc >= 0)
+            glUniform4fv(loc, static_cast<GLsizei>(bones * 3), bonePalette);
+    }
+    if (cutout)
+        if (int loc = world.uniform("uCutoff"); loc >= 0) glUniform1f(loc, mat.alphaCutoff);
     float nm[9];
     normalMatrix(item.model, nm);
     if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, nm);

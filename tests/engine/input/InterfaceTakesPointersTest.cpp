@@ -171,3 +171,23 @@ TEST(InterfaceTakesPointers, ADisabledButtonLeavesThePressToTheGame) {
     rig.frame({button(SDL_BUTTON_LEFT, false, x(c), y(c))});
     EXPECT_EQ(rig.clicks, 0);
 }
+
+// Losing the focus in the middle of a press on the button cancels it: no click, and the game sees
+// no release of a press it never had.
+TEST(InterfaceTakesPointers, LosingTheFocusCancelsATakenPress) {
+    SdlEvents sdl;
+    ASSERT_TRUE(sdl.ok()) << SDL_GetError();
+    InterfaceRig rig;
+    rig.source->autoMouseAsTouch = false;
+    rig.input->state().mouseAsTouch = false;
+    const Vector2 c = rig.centre;
+    rig.frame({motion(x(c), y(c), 0, 0), button(SDL_BUTTON_LEFT, true, x(c), y(c))});
+    ASSERT_TRUE(rig.button->isPressed());
+    rig.frame({window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_FALSE(rig.button->isPressed());
+    EXPECT_FALSE(rig.state().mouseTakenByInterface());
+    EXPECT_FALSE(rig.state().getButtonUp("Fire1") || rig.state().getMouseButtonUp(0));
+    rig.frame({window(SDL_WINDOWEVENT_FOCUS_GAINED), button(SDL_BUTTON_LEFT, false, x(c), y(c))});
+    EXPECT_EQ(rig.clicks, 0);
+    EXPECT_FALSE(rig.state().getButtonUp("Fire1"));
+}

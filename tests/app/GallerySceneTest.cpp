@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+#include "DemoSceneFixture.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace hunt::demo {
+namespace {
+
+class GallerySceneTest : public DemoSceneFixture {
+protected:
+    const char* sceneName() const override { return "Gallery"; }
+};
+
+bool updating() {
+    const char* v = std::getenv("HUNT_UPDATE_REFERENCES");
+    return v && std::string(v) == "1";
+}
+
+// Compared at a quarter of the size, like the demo's picture.
+TEST_F(GallerySceneTest, MatchesTheReferencePicture) {
+    const Bitmap picture = shot();
+    ASSERT_EQ(picture.width, 1280);
+    const Bitmap small = shrink(picture, 4);
+    const std::string path = HUNT_TEST_FIXTURES "/gallery_scene.png";
+    if (updating()) {
+        ASSERT_TRUE(small.writePng(path));
+        std::cout << "rewrote gallery_scene.png\n";
+        return;
+    }
+    std::string error;
+    auto ref = Bitmap::load(path, &error);
+    ASSERT_TRUE(ref) << error;
+    EXPECT_LT(meanDifference(small, *ref), 3.0);
+    EXPECT_LT(changedFraction(small, *ref, 40), 0.02);
+}
+
+// Eight skinned animals with a skin matrix per bone, cut-out foliage and a cube-map sky.
+TEST_F(GallerySceneTest, DrawListHoldsSkinnedAnimalsFoliageAndACubeMapSky) {
+    RenderFrame frame;
+    SceneFrameBuilder builder;
+    builder.build(engine, frame);
+    std::set<const Mesh*> skinned;
+    int foliage = 0;
+    for (const DrawItem& item : frame.items) {
+        if (item.skin) {
+            skinned.insert(item.mesh.get());
+            EXPECT_EQ(item.skin->size(), item.mesh->bindPoses.size());
+            EXPECT_NE(item.material.texture, nullptr);
+        }
+        if (item.material.alphaCutoff > 0) {
+            ++foliage;
+            EXPECT_TRUE(item.material.doubleSided);
+        }
+    }
+    EXPECT_EQ(skinned.size(), 8u);
+    EXPECT_GE(foliage, 8);
+    EXPECT_EQ(frame.sky.mode, SkyMode::CubeMap);
+    ASSERT_NE(frame.sky.cube, nullptr);
+    EXPECT_EQ(frame.sky.cube->size(), 512);
+}
+
+// The animals walk: the picture changes where they stand and not in the sky above them.
+TEST_F(GallerySceneTest, TheAnimalsMoveAndTheSkyHoldsStill) {
+    const Bitmap a = shot();
+    for (int i = 0; i < 12; ++i) engine.frame(1.f / 60);
+    const Bitmap b = shot();
+    const Region animals{100, 300, 1180, 440};
+    const Region sky{0, 0, 1280, 60};
+    EXPECT_GT(meanDifference(a, b, animals), 1.0);
+    EXPECT_LT(meanDifference(a, b, sky), 0.2);
+}
+
+}  // namespace
+}  // namespace hunt::demo
