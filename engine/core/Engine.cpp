@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Log.h"
 #include "engine/core/AssetRegistry.h"
@@ -9,13 +8,13 @@
 namespace hunt {
 namespace {
 Engine* g_current = nullptr;
-}
+}  // namespace
 
 Engine::Engine()
     : assets_(std::make_unique<AssetRegistry>()),
       scenes_(std::make_unique<SceneManager>(*this)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", true)) {
-    assert(!g_current && "one engine at a time");
+    if (g_current) throw EngineError("an engine is already running: one engine at a time");
     g_current = this;
     for (auto& list : behaviours_) list.reserve(1024);
     pendingStart_.reserve(256);
@@ -36,7 +35,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    assert(g_current && "no engine running");
+    if (!g_current) throw EngineError("no engine is running");
     return *g_current;
 }
 Engine* Engine::currentOrNull() { return g_current; }
@@ -301,17 +300,7 @@ void Engine::unloadScene(Scene& scene) {
     std::vector<ObjectRef> comps;
     for (const auto& o : scene.objects())
         for (const auto& c : o->components()) comps.emplace_back(c.get());
-    for (ObjectRef& r : comps)
-        if (auto* c = static_cast<Component*>(r.get())) componentDisabled(c);
-    for (ObjectRef& r : comps) {
-        if (auto* c = static_cast<Component*>(r.get())) {
-            c->engineState().destroying = true;
-            removeBehaviour(c);
-            routines_.stopAll(c);
-            invoker_.cancel(c);
-            if (c->engineState().awoken) c->onDestroy();
-        }
-    }
+    tearDown(comps);
     // Whatever the callbacks enabled again is taken off the lists before the memory goes.
     for (const auto& o : scene.objects())
         for (const auto& c : o->components()) {
@@ -321,6 +310,25 @@ void Engine::unloadScene(Scene& scene) {
     for (auto& s : systems_) s->sceneUnloading(*this, scene);
     compactBehaviours();
     scene.clearInternal();
+}
+
+void Engine::tearDown(std::span<ObjectRef> comps) {
+    // Every disable call first, then for each component not already going: its routines and
+    // delayed calls stop, its destroy call runs if it ever woke, and it leaves the frame lists.
+    // Callbacks may destroy components of the list: it holds refs, which then read null.
+    for (ObjectRef& r : comps) {
+        auto* c = static_cast<Component*>(r.get());
+        if (c && !c->engineState().destroying) componentDisabled(c);
+    }
+    for (ObjectRef& r : comps) {
+        auto* c = static_cast<Component*>(r.get());
+        if (!c || c->engineState().destroying) continue;
+        c->engineState().destroying = true;
+        routines_.stopAll(c);
+        invoker_.cancel(c);
+        if (c->engineState().awoken) c->onDestroy();
+        removeBehaviour(c);
+    }
 }
 
 // ---------------------------------------------------------------- objects
@@ -388,13 +396,10 @@ void Engine::destroyNow(Object* target) {
             return;
         }
         if (comp->engineState().destroying) return;
-        componentDisabled(comp);
-        comp->engineState().destroying = true;
-        routines_.stopAll(comp);
-        invoker_.cancel(comp);
-        if (comp->engineState().awoken) comp->onDestroy();
-        removeBehaviour(comp);
-        comp->gameObject()->removeComponentInternal(comp);
+        ObjectRef ref(comp);
+        tearDown(std::span<ObjectRef>(&ref, 1));
+        // Its destroy call may have taken the whole object with it.
+        if (ref) comp->gameObject()->removeComponentInternal(comp);
         return;
     }
     auto* obj = dynamic_cast<GameObject*>(target);
@@ -416,18 +421,7 @@ void Engine::destroyNow(Object* target) {
     std::vector<ObjectRef> comps;
     for (GameObject* m : members)
         for (const auto& c : m->components()) comps.emplace_back(c.get());
-    for (ObjectRef& r : comps)
-        if (auto* c = static_cast<Component*>(r.get())) componentDisabled(c);
-    for (ObjectRef& r : comps) {
-        if (auto* c = static_cast<Component*>(r.get())) {
-            if (c->engineState().destroying) continue;
-            c->engineState().destroying = true;
-            routines_.stopAll(c);
-            invoker_.cancel(c);
-            if (c->engineState().awoken) c->onDestroy();
-            removeBehaviour(c);
-        }
-    }
+    tearDown(comps);
     if (Transform* p = obj->transform()->parent()) p->detachChildInternal(obj->transform());
     obj->scene()->eraseInternal(members);
 }

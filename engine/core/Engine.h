@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,13 @@ class Component;
 class Transform;
 class AssetRegistry;
 
+// Thrown when the engine is used out of turn: a second engine made while one is running, or a call
+// that needs the running engine when there is none.
+class EngineError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // The one engine object: clock, scenes, objects' lifecycle, routines, delayed calls, systems.
 // Everything runs on the thread that calls frame().
 class Engine {
@@ -33,6 +42,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The running engine; throws EngineError when there is none.
     static Engine& current();
     static Engine* currentOrNull();
 
@@ -105,6 +115,8 @@ private:
     void dispatch(Hook hook);
     void processDestroys(bool all);
     void destroyNow(Object* target);
+    // The one way components leave the running: disable, then destroy calls (see Engine.cpp).
+    void tearDown(std::span<ObjectRef> comps);
     void collectActive(GameObject* root, std::vector<GameObject*>& out) const;
     void runAwakeAndEnable(const std::vector<GameObject*>& objects);
 
