@@ -111,8 +111,9 @@ void Gun::Shoot() {
 
 void Gun::bulletOn() {
     if (!bullet) return;
-    static const TypeInfo* flight = nullptr;
-    if (!flight) flight = TypeRegistry::global().find("BQ_Bullet");
+    // The bullet's flight is its BQ_Bullet component, found by name: a template without one (or a
+    // game without the class) flies nothing and breaks nothing.
+    const TypeInfo* flight = TypeRegistry::global().find("BQ_Bullet");
     if (!flight) return;
     if (Component* c = bullet->getComponent(*flight)) c->setEnabled(true);
 }
