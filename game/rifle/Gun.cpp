@@ -313,9 +313,12 @@ void Gun::update() {
     if (!Zooming) {
         if (mainSlider) mainSlider->setValue(0);
         // A scope lowered by other means than the slider (the desktop's button, a reload) takes
-        // its overlay down too.
+        // its overlay down too, and in that frame brings the plain reticle back unless the bullet
+        // camera has the view.
         show(crossHairOwnUse, false);
+        if (wasZooming_ && NormalCamera && NormalCamera->enabled()) show(simpleAim, true);
     }
+    wasZooming_ = Zooming;
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
     Animation* anim = animation();
     if (!anim || !Active) return;
