@@ -493,12 +493,13 @@ GROUND_KINDS = ["Low", "Mid", "Steep", "High"]
 SKIES = {"Forest": "cumulus", "Desert": "cloudless", "Mountain": "stratus", "Snow": "overcast"}
 
 SOUNDS = {
-    "rec_call_lion": "audio/actor/fauna/animal/lion_select1.ogg",
-    "rec_attack_lion": "audio/actor/fauna/animal/lion_attack1.ogg",
-    "rec_call_zebra": "audio/actor/fauna/animal/horse_idle1.ogg",
-    "rec_ambience_forest": "audio/ambient/dayscape/day_temperate_11.ogg",
-    "rec_ambience_river": "audio/ambient/water/river_slow_21.ogg",
-    "rec_step_snow": "audio/actor/singlesteps/fs_snow_11.ogg",
+    # A recording named like one of the game's sound recipes takes that recipe's place.
+    "call_lion": "audio/actor/fauna/animal/lion_select1.ogg",
+    "attack_lion": "audio/actor/fauna/animal/lion_attack1.ogg",
+    "call_zebra": "audio/actor/fauna/animal/horse_idle1.ogg",
+    "ambience_forest": "audio/ambient/dayscape/day_temperate_11.ogg",
+    "ambience_river": "audio/ambient/water/river_slow_21.ogg",
+    "step_snow": "audio/actor/singlesteps/fs_snow_11.ogg",
 }
 
 ANIMAL_TEXTURE = 512
@@ -635,6 +636,10 @@ class Importer:
         for ours, src in SOUNDS.items():
             rel = "sounds/%s.ogg" % ours
             self.write(rel, self.read(src))
+            recipe = os.path.join(self.out, "sounds", ours + ".json")
+            if os.path.exists(recipe):
+                os.remove(recipe)
+                print("sounds/%s.json: replaced by the recording" % ours)
             self.credits.append((rel, [src], "copied unchanged"))
 
     def attribution(self):

@@ -24,9 +24,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/gl/GlRenderer.h"
 
 #include "tests/support/CountingAllocator.h"
 

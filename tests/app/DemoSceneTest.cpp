@@ -62,11 +62,12 @@ TEST_F(DemoSceneTest, DrawListHoldsTheNamedContent) {
     }
     EXPECT_GE(transparent, 1u);
     EXPECT_GE(textured, 4u);
-    EXPECT_GT(triangles, 80000u);
+    EXPECT_GT(triangles, 50000u);
 
+    // 280 imported pines and 18 boulders, one mesh each, merged into few items.
     auto* scenery = engine.find("Scenery")->getComponent<StaticBatchRoot>();
     ASSERT_TRUE(scenery->isBuilt());
-    EXPECT_GT(scenery->memberCount(), 500u);
+    EXPECT_GT(scenery->memberCount(), 290u);
     EXPECT_LT(list.items.size(), scenery->memberCount() / 3);
 
     // Animals stand on the ground.

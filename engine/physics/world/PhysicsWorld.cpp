@@ -324,6 +324,13 @@ void PhysicsWorld::step(float dt) {
 const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->events; }
 
 BodyId PhysicsWorld::addBody(BodyDesc desc) {
+    if (impl_->liveCount >= kMaxBodies) {
+        if (!impl_->reportedFull)
+            Log::error("physics: a world holds at most " + std::to_string(kMaxBodies) +
+                       " bodies; further colliders are left out of it");
+        impl_->reportedFull = true;
+        return {};
+    }
     uint32_t index;
     if (!impl_->freeSlots.empty()) {
         index = impl_->freeSlots.back();

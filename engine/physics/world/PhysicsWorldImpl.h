@@ -93,6 +93,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord> bodies;
     std::vector<uint32_t> freeSlots;
     size_t liveCount = 0;
+    bool reportedFull = false;  // the one log line past kMaxBodies
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<TriggerEvent> events;
     // Heightfields in the world: rays meet them through their TerrainRayGrid, not Bullet

@@ -11,13 +11,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/content/BillboardGeometry.h"
+#include "engine/render/content/GridLod.h"
+#include "engine/render/content/MeshChunks.h"
+#include "engine/render/content/SkyDome.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/FramePacer.h"
 #include "engine/render/gl/GlProgram.h"
-#include "engine/render/content/GridLod.h"
 #include "engine/render/gl/InterfaceGeometry.h"
-#include "engine/render/content/MeshChunks.h"
-#include "engine/render/content/SkyDome.h"
 #include "engine/render/gl/Window.h"
 
 namespace hunt {
