@@ -156,18 +156,21 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 
 void BM_DemoSceneFrame(benchmark::State& state) { run(state, "Demo", demoSeconds); }
 
-// The hunting scene, with the level's briefing up and with the hunt under way (the player pressed
-// OK), for comparison with the demo.
+// The hunting scene, with the level's briefing up (0), with the hunt under way and the rifle in
+// view (1: the player pressed OK), and looking through the raised scope (2), for comparison with
+// the demo.
 void BM_HuntSceneFrame(benchmark::State& state) {
     Program p;
     if (!p.open("KQ_MYGame_Play")) {
         state.SkipWithError("cannot draw the hunting scene");
         return;
     }
-    if (state.range(0) == 1) {
+    if (state.range(0) >= 1) {
         Console console(p.engine);
         console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
-        for (int i = 0; i < 10; ++i) p.frame();
+        console.run("set Clock#Timer.time 100000");  // the level does not run out meanwhile
+        if (state.range(0) == 2) console.run("set players/FPSCamera/Guns/Gun0#Gun.Zooming true");
+        for (int i = 0; i < 40; ++i) p.frame();
     }
     const CpuMeter cpu;
     for (auto _ : state) p.frame();
@@ -266,7 +269,7 @@ void BM_DrawnFrameAllocations(benchmark::State& state) {
 // can land in a moment of load from elsewhere.
 BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
-BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DrawnFrameAllocations)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_OffscreenResidentMemory)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
