@@ -483,7 +483,7 @@ PLANTS = [
 ]
 
 GROUNDS = {
-    "Forest": ["temp_grass_long.png", "temp_forestfloor_pine.png", "temp_dirt_gravel.dds", "temp_cliff_a.dds"],
+    "Forest": ["temp_grass_long.png", "temp_forestfloor_pine.png", "temp_cliff_a.dds", "temp_dirt_gravel.dds"],
     "Desert": ["desert_sand_dunes_100.dds", "desert_dirt_rough.dds", "desert_cliff_1.dds"],
     "Mountain": ["alpine_grass_a.png", "alpine_dirt.dds", "alpine_cliff_a.dds", "alpine_snow_a.dds"],
     "Snow": ["polar_snow_a.dds", "polar_tundra_snow.dds", "polar_cliff_a.dds"],
