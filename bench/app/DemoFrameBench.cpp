@@ -1,6 +1,7 @@
 // The demo scene as the program draws it (engine frame, frame drawer, interface) offscreen at
 // 1280x720, against a frame of the same program that only clears. A frame counts once the GL has
-// finished it, so the figure is the whole frame and not just command submission.
+// finished it, so the figure is the whole frame and not just command submission. Beside them,
+// resident memory over 10,000 offscreen frames of the hunting scene.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Console.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
@@ -21,9 +24,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace hunt {
 namespace {
@@ -199,6 +202,42 @@ void BM_DemoSceneGameLoop(benchmark::State& state) {
     count(p, state);
 }
 
+// Resident memory of the process in megabytes, from /proc.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The offscreen loop of `--screenshot --frames` on the hunting scene: frames and swaps with no
+// finish, for 10,000 frames. Nothing but the renderer's frame pacing keeps software GL from
+// queueing frames, so resident memory stays flat only if that works. Reported: resident memory
+// after the first 100 frames, at the end, the peak, and the growth from the first to the peak.
+void BM_OffscreenResidentMemory(benchmark::State& state) {
+    Program p;
+    if (!p.open("KQ_MYGame_Play")) {
+        state.SkipWithError("cannot draw the hunting scene");
+        return;
+    }
+    const int frames = 10000;
+    double start = 0, peak = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < frames; ++i) {
+            p.engine.frame(1.f / 60);
+            p.drawer->present();
+            if (i == 99) start = residentMegabytes();
+            if (i >= 99 && i % 50 == 0) peak = std::max(peak, residentMegabytes());
+        }
+    }
+    const double end = residentMegabytes();
+    peak = std::max(peak, end);
+    state.counters["frames"] = frames;
+    state.counters["rss_mb_after_100"] = start;
+    state.counters["rss_mb_end"] = end;
+    state.counters["rss_mb_peak"] = peak;
+    state.counters["growth_percent"] = start > 0 ? 100.0 * (peak - start) / start : 0;
+}
+
 // Three repetitions each, reported with their median: the machine is shared, and a single pass
 // can land in a moment of load from elsewhere.
 BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
@@ -206,6 +245,7 @@ BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_GallerySceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_OffscreenResidentMemory)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace hunt

@@ -7,9 +7,9 @@
 #include "engine/audio/OggFile.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 

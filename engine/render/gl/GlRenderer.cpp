@@ -11,12 +11,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/content/BillboardGeometry.h"
-#include "engine/render/gl/Font.h"
-#include "engine/render/gl/GlProgram.h"
 #include "engine/render/content/GridLod.h"
-#include "engine/render/gl/InterfaceGeometry.h"
 #include "engine/render/content/MeshChunks.h"
 #include "engine/render/content/SkyDome.h"
+#include "engine/render/gl/Font.h"
+#include "engine/render/gl/FramePacer.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/InterfaceGeometry.h"
 #include "engine/render/gl/Window.h"
 
 namespace hunt {
@@ -152,6 +153,7 @@ struct GlRenderer::Impl {
     uint64_t frameNumber = 0;
     int targetWidth = 0, targetHeight = 0;
     int unflushedTriangles = 0;
+    FramePacer pacer;
 
     ~Impl();
     bool init(std::string* error);
@@ -820,6 +822,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string* erro
 
 void GlRenderer::render(const RenderFrame& frame) {
     Impl& d = *impl_;
+    d.pacer.beginFrame();
     d.stats = {};
     d.unflushedTriangles = 0;
     d.targetWidth = d.window->drawableWidth();
@@ -844,6 +847,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     for (const RenderCamera* c : cams) d.drawCamera(frame, *c);
     d.drawInterface(frame);
     glBindVertexArray(0);
+    d.pacer.endFrame();
     if (++d.frameNumber % 60 == 0) d.evictDead();
 }
 
@@ -865,6 +869,8 @@ Bitmap GlRenderer::readPixels() const {
 bool GlRenderer::screenshot(const std::string& path) const { return readPixels().writePng(path); }
 
 void GlRenderer::finish() const { glFinish(); }
+
+int GlRenderer::framesInFlight() const { return impl_->pacer.framesInFlight(); }
 
 size_t GlRenderer::cachedMeshCount() const { return impl_->meshes.size(); }
 size_t GlRenderer::cachedTextureCount() const { return impl_->textures.size(); }

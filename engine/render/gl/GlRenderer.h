@@ -33,6 +33,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // Waits first while two earlier frames are still being drawn, so the GL never runs more
+    // than two frames behind, whether or not anything swaps buffers (FramePacer).
     void render(const RenderFrame& frame);
     const RenderStats& stats() const;
 
@@ -41,6 +43,8 @@ public:
     bool screenshot(const std::string& path) const;
     // Blocks until the GL has finished; for benchmarks and tests, never per frame in the game.
     void finish() const;
+    // Frames handed to the GL that it has not finished drawing: never more than two.
+    int framesInFlight() const;
 
     size_t cachedMeshCount() const;
     size_t cachedTextureCount() const;

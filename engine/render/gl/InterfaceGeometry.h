@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/render/gl/Font.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/gl/Font.h"
 
 namespace hunt {
 
