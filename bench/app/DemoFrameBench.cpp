@@ -156,6 +156,12 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 
 void BM_DemoSceneFrame(benchmark::State& state) { run(state, "Demo", demoSeconds); }
 
+// The imported models side by side: eight skinned animals walking, foliage, a cube-map sky.
+void BM_GallerySceneFrame(benchmark::State& state) {
+    std::vector<double> seconds;
+    run(state, "Gallery", seconds);
+}
+
 // The hunting scene, with the level's briefing up (0), with the hunt under way and the rifle in
 // view (1: the player pressed OK), and looking through the raised scope (2), for comparison with
 // the demo.
@@ -269,6 +275,7 @@ void BM_DrawnFrameAllocations(benchmark::State& state) {
 // can land in a moment of load from elsewhere.
 BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_GallerySceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DrawnFrameAllocations)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -202,6 +202,11 @@ out vec2 vUv;
 #if defined(TEXTURED) || defined(SPOT)
 out vec3 vFogAdd;              // the fog colour's share of the final colour
 #endif
+#ifdef GROUND
+// Ground that blends its textures by height and slope: shares of the mid, high and steep textures.
+uniform vec4 uGround;          // mid height, high height, half the height band, steepness (1 - normal.y)
+out vec3 vGround;
+#endif
 #ifdef REFLECTIVE
 out float vFog;                // 1 keeps the surface colour, 0 is all fog
 out vec3 vWorld;
@@ -232,6 +237,11 @@ void main() {
 #if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
     vUv = aUv * uTextureScale;
 #endif
+#ifdef GROUND
+    vGround = vec3(smoothstep(uGround.x - uGround.z, uGround.x + uGround.z, world.y),
+                   smoothstep(uGround.y - uGround.z, uGround.y + uGround.z, world.y),
+                   smoothstep(uGround.w - 0.08, uGround.w + 0.08, 1.0 - abs(n.y)));
+#endif
 #if defined(TEXTURED) || defined(SPOT)
     vColor = vec4(c.rgb * fog, c.a);
     vFogAdd = uFogColor * (1.0 - fog);
@@ -261,6 +271,12 @@ uniform sampler2D uTexture;
 #ifdef CUTOUT
 uniform float uCutoff;
 #endif
+#ifdef GROUND
+in vec3 vGround;
+uniform sampler2D uGroundMid;
+uniform sampler2D uGroundHigh;
+uniform sampler2D uGroundSteep;
+#endif
 #ifdef REFLECTIVE
 in float vFog;
 in vec3 vWorld;
@@ -274,6 +290,11 @@ out vec4 fragColor;
 void main() {
 #if defined(TEXTURED)
     vec4 texel = texture(uTexture, vUv);
+#ifdef GROUND
+    texel = mix(texel, texture(uGroundMid, vUv), vGround.x);
+    texel = mix(texel, texture(uGroundHigh, vUv), vGround.y);
+    texel = mix(texel, texture(uGroundSteep, vUv), vGround.z);
+#endif
 #ifdef CUTOUT
     // Alpha-tested foliage: texels under the cut-off are not drawn at all.
     if (texel.a < uCutoff) discard;

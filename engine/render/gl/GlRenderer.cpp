@@ -118,8 +118,8 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     // plain, textured, reflective, soft spot, textured reflective, skinned, skinned textured,
-    // textured cut-out (foliage), skinned textured cut-out
-    GlProgram worlds[9];
+    // textured cut-out (foliage), skinned textured cut-out, ground blending textures
+    GlProgram worlds[10];
     float bonePalette[64 * 12] = {};  // the skin matrices of one draw, three rows each
     GlProgram sky, dome, flat;
     GlProgram uis[3];  // by UiBatchMode: colour, texture, glyphs
@@ -204,11 +204,12 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::init(std::string* error) {
     const char* prelude = window->shaderPrelude();
-    const char* defines[9] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
+    const char* defines[10] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
                               "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n", "#define SKINNED\n",
                               "#define SKINNED\n#define TEXTURED\n", "#define TEXTURED\n#define CUTOUT\n",
-                              "#define SKINNED\n#define TEXTURED\n#define CUTOUT\n"};
-    for (int v = 0; v < 9; ++v) {
+                              "#define SKINNED\n#define TEXTURED\n#define CUTOUT\n",
+                              "#define TEXTURED\n#define GROUND\n"};
+    for (int v = 0; v < 10; ++v) {
         std::string head = std::string(prelude) + defines[v];
         if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
                              GlShaders::kWorldFragment, error))
@@ -216,6 +217,9 @@ bool GlRenderer::Impl::init(std::string* error) {
         worlds[v].use();
         uInt(worlds[v], "uTexture", 0);
         uInt(worlds[v], "uCube", 1);
+        uInt(worlds[v], "uGroundMid", 2);
+        uInt(worlds[v], "uGroundHigh", 3);
+        uInt(worlds[v], "uGroundSteep", 4);
     }
     if (!sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
         !dome.build("sky dome", prelude, GlShaders::kSkyDomeVertex, GlShaders::kWorldFragment, error) ||
@@ -477,9 +481,23 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     const bool skinned = gpu.skinVbo && bones > 0 && bones <= 64;
     const bool cutout = tex && mat.alphaCutoff > 0;
     int variant = cube ? (tex ? 4 : 2) : (tex ? 1 : 0);
+    const bool ground = tex && !cube && !skinned && mat.ground.blended();
     if (skinned && !cube) variant = cutout ? 8 : (tex ? 6 : 5);
     else if (cutout && !cube) variant = 7;
+    else if (ground) variant = 9;
     GlProgram& world = useWorld(variant);
+    if (ground) {
+        // Slots left empty repeat the main texture, with no share of the picture.
+        const RenderGround& g = mat.ground;
+        const std::shared_ptr<const Texture>* layers[3] = {&g.mid, &g.high, &g.steep};
+        for (int i = 0; i < 3; ++i) {
+            glActiveTexture(GL_TEXTURE2 + i);
+            glBindTexture(GL_TEXTURE_2D, *layers[i] ? textureFor(*layers[i]) : tex);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        uniformSets += world.set(world.uniform("uGround"), g.mid ? g.midHeight : 1e9f,
+                                 g.high ? g.highHeight : 1e9f, g.band, g.steep ? g.steepness : 2.f);
+    }
     uMatrix(world, "uModel", item.model);
     if (skinned) {
         const std::vector<Matrix4>& palette = *item.skin;
