@@ -40,6 +40,17 @@ def materials():
         out["Ground%s%s" % (env, side(i))] = {"shader": "Standard", "mainTexture": "Ground%sLow" % env,
                                              "mainTextureScale": [width / TILE, DEPTH / TILE]}
         out["Sky" + env] = {"shader": "Skybox/Cubemap", "textures": [{"name": "_Tex", "cubemap": env}]}
+        # For rolling terrain: low ground, higher ground, cliffs on steep slopes, tops (where the
+        # environment has a fourth texture).
+        layers = [{"name": "_GroundMid", "texture": "Ground%sMid" % env},
+                  {"name": "_GroundSteep", "texture": "Ground%sSteep" % env}]
+        if env in ("Forest", "Mountain"):
+            layers.append({"name": "_GroundHigh", "texture": "Ground%sHigh" % env})
+        out["Ground%sTerrain" % env] = {
+            "shader": "Standard", "mainTexture": "Ground%sLow" % env, "mainTextureScale": [80, 80],
+            "textures": layers,
+            "floats": [{"name": "_MidHeight", "value": 12}, {"name": "_HighHeight", "value": 21},
+                       {"name": "_HeightBand", "value": 2.5}, {"name": "_Steepness", "value": 0.3}]}
     return out
 
 
