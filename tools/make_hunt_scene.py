@@ -141,22 +141,22 @@ def area_image(name, label, sprite="TouchRing", alpha=0.45):
 # Screen areas of the touch mapping (pixels from the anchor, y down) and the buttons beside them.
 TOUCH_AREAS = {
     "touchMove": ("BottomLeft", [50, -50, 260, 260], "MoveArea"),
-    "touchAim": ("TopRight", [0, 110, 760, 380], None),
-    "touchShoot": ("BottomRight", [-50, -70, 170, 170], "FireArea"),
-    "touchZoom": ("BottomRight", [-250, -50, 130, 130], "ScopeArea"),
-    "touchJump": ("BottomRight", [-60, -270, 120, 120], "JumpArea"),
-    "touchBreath": ("BottomRight", [-410, -50, 120, 120], "BreathArea"),
+    "touchAim": ("TopRight", [0, 110, 760, 230], None),
+    "touchShoot": ("BottomRight", [-230, -60, 170, 170], "FireArea"),
+    "touchZoom": ("BottomRight", [-430, -50, 130, 130], "ScopeArea"),
+    "touchJump": ("BottomRight", [-250, -250, 120, 120], "JumpArea"),
+    "touchBreath": ("BottomRight", [-590, -50, 120, 120], "BreathArea"),
 }
 touch_panel = {"name": "TouchControls", "layer": 5, "active": False, "components": [rect((0, 0), (1, 1))],
                "children": [
     area_image("MoveArea", ""), area_image("MoveKnob", "", "TouchKnob", 0.6),
     area_image("FireArea", "FIRE", alpha=0.6), area_image("ScopeArea", "SCOPE"),
     area_image("JumpArea", "JUMP"), area_image("BreathArea", "HOLD"),
-    gun_button("ZoomInButton", "+", "ZoomButton", (1, 0.5), (1, 0.5), (-190, 150), (90, 90)),
-    gun_button("ZoomOutButton", "-", "ZoomButton1", (1, 0.5), (1, 0.5), (-190, 40), (90, 90)),
-    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, 40), (100, 100)),
+    gun_button("ZoomInButton", "+", "ZoomButton", (1, 0.5), (1, 0.5), (-180, -150), (90, 90)),
+    gun_button("ZoomOutButton", "-", "ZoomButton1", (1, 0.5), (1, 0.5), (-180, -40), (90, 90)),
+    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -40), (100, 100)),
     {"name": "ZoomSlider", "layer": 5, "active": False, "components": [
-        rect((1, 0.5), (1, 0.5), (-70, 60), (44, 320)),
+        rect((1, 0.5), (1, 0.5), (-70, -80), (44, 300)),
         {"type": "Image", "color": [0, 0, 0, 0.35]},
         {"type": "Slider", "minValue": 0, "maxValue": 1, "direction": "BottomToTop",
          "fillRect": "Canvas/TouchControls/ZoomSlider/Fill#RectTransform",

@@ -119,5 +119,5 @@ private:
     void advanceState(hunt::Animation& anim);
     void easeFieldOfView();
     void launchFollowCamera();
-    bool warnedNoBullet_ = false;
+    bool wasZooming_ = false;
 };

@@ -41,6 +41,16 @@ void GunHanddle::HoldBreath(int noiseMult) {
     if (FPSController* look = CurrentGun->FPSmotor.get()) look->breathHolderValtarget = static_cast<float>(noiseMult);
 }
 
+void GunHanddle::ZoomButton() {
+    if (CurrentGun) CurrentGun->ZoomButton();
+}
+void GunHanddle::ZoomButton1() {
+    if (CurrentGun) CurrentGun->ZoomButton1();
+}
+void GunHanddle::sliderValue() {
+    if (CurrentGun) CurrentGun->sliderValue();
+}
+
 void GunHanddle::SwitchGun(int index) {
     if (!FPScamera || !FPScamera->enabled()) return;
     for (auto& g : Guns)
@@ -76,5 +86,8 @@ void GunHanddle::describe(TypeBuilder<GunHanddle>& t) {
         .op("ZoomAdjust", &GunHanddle::ZoomAdjust)
         .op("HoldBreath", &GunHanddle::HoldBreath)
         .op("SwitchGun", switchTo)
-        .op("SwitchNextGun", switchNext);
+        .op("SwitchNextGun", switchNext)
+        .op("ZoomButton", &GunHanddle::ZoomButton)
+        .op("ZoomButton1", &GunHanddle::ZoomButton1)
+        .op("sliderValue", &GunHanddle::sliderValue);
 }

@@ -30,6 +30,10 @@ public:
     void HoldBreath(int noiseMult);
     void SwitchGun(int index);
     void SwitchGun();
+    // The current rifle's zoom buttons and slider, for on-screen controls shared by the rifles.
+    void ZoomButton();
+    void ZoomButton1();
+    void sliderValue();
 
     static void describe(hunt::TypeBuilder<GunHanddle>& t);
 };

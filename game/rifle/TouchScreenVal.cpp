@@ -32,13 +32,12 @@ int vertical(TouchScreenPosition p) {
     default: return 1;
     }
 }
-// The kit counts y from the bottom; the areas from the top.
-Vector2 converted(const Touch& t, float screenHeight) { return {t.position.x, screenHeight - t.position.y}; }
+// The areas count from the top-left, y down, as the input kit does: nothing to turn over.
+Vector2 converted(const Touch& t) { return t.position; }
 bool live(TouchPhase p) { return p != TouchPhase::Ended && p != TouchPhase::Canceled; }
 }  // namespace
 
 void TouchScreenVal::place(Vector2 screen) {
-    screenHeight_ = screen.y;
     AreaTouch = Rect(along(horizontal(Position), screen.x, ButtonArea.width) + ButtonArea.x,
                      along(vertical(Position), screen.y, ButtonArea.height) + ButtonArea.y, ButtonArea.width,
                      ButtonArea.height);
@@ -48,7 +47,7 @@ void TouchScreenVal::place(Vector2 screen) {
 bool TouchScreenVal::pressed() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::getTouch(i);
-        if ((t.phase == TouchPhase::Began || t.phase == TouchPhase::Stationary) && AreaTouch.contains(converted(t, screenHeight_)))
+        if ((t.phase == TouchPhase::Began || t.phase == TouchPhase::Stationary) && AreaTouch.contains(converted(t)))
             return true;
     }
     return false;
@@ -57,7 +56,7 @@ bool TouchScreenVal::pressed() {
 bool TouchScreenVal::released() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::getTouch(i);
-        if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && AreaTouch.contains(converted(t, screenHeight_)))
+        if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && AreaTouch.contains(converted(t)))
             return true;
     }
     return false;
@@ -66,7 +65,7 @@ bool TouchScreenVal::released() {
 bool TouchScreenVal::follow() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch t = Input::getTouch(i);
-        const Vector2 p = converted(t, screenHeight_);
+        const Vector2 p = converted(t);
         if (t.phase == TouchPhase::Began && finger_ < 0 && AreaTouch.contains(p)) {
             finger_ = t.fingerId;
             controllerPositionTemp = p;

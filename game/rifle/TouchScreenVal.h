@@ -40,7 +40,6 @@ private:
     bool follow();
     void smoothen(bool smooth);
     int finger_ = -1;
-    float screenHeight_ = 720;
 };
 
 HUNT_ENUM_NAMES(TouchScreenPosition, "Top", "Middle", "Bottom", "TopLeft", "TopRight", "MiddleLeft", "MiddleRight",

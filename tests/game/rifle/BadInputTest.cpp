@@ -42,24 +42,23 @@ TEST_F(BadInputTest, ATouchThatLandsOnAButtonDoesNotDriveTheLookAreaItMovesInto)
     aim.ButtonArea = Rect(0, 0, 600, 400);
     aim.place({1280, 720});
     EXPECT_EQ(aim.AreaTouch, Rect(680, 0, 600, 400));
-    // The kit counts from the bottom: (700, 200) from the top is (700, 520).
-    input().touch(1, {300, 100}, TouchPhase::Began);  // on a button at the bottom left
+    input().touch(1, {300, 620}, TouchPhase::Began);  // on a button at the bottom left
     step();
     EXPECT_EQ(aim.dragDirection(true), Vector2{});
-    input().touch(1, {900, 600}, TouchPhase::Moved);  // now over the look area
+    input().touch(1, {900, 120}, TouchPhase::Moved);  // now over the look area
     step();
     EXPECT_EQ(aim.dragDirection(true), Vector2{}) << "no jump from a stale landing point";
-    input().touch(1, {950, 620}, TouchPhase::Ended);
+    input().touch(1, {950, 100}, TouchPhase::Ended);
     step();
     EXPECT_EQ(aim.dragDirection(true), Vector2{});
     // A finger that lands in the area drags it, smoothed halfway each frame.
-    input().touch(2, {900, 600}, TouchPhase::Began);
+    input().touch(2, {900, 120}, TouchPhase::Began);
     step();
     EXPECT_EQ(aim.dragDirection(true), Vector2{}) << "the landing frame has no drag yet";
-    input().touch(2, {920, 590}, TouchPhase::Moved);
+    input().touch(2, {920, 130}, TouchPhase::Moved);
     step();
     EXPECT_EQ(aim.dragDirection(true), (Vector2{20, 10}));
-    input().touch(2, {920, 590}, TouchPhase::Stationary);
+    input().touch(2, {920, 130}, TouchPhase::Stationary);
     step();
     EXPECT_EQ(aim.dragDirection(true), (Vector2{10, 5})) << "the reference point moved halfway";
     EXPECT_TRUE(aim.pressed());
