@@ -20,6 +20,9 @@ DEFAULT = {
     "head": {"radius": 0.16, "forward": 0.1},
     "brain": {"bottom": 0.3, "depth": 0.7, "forward": 0.1},
     "flank": 0.02,
+    # The torso's box ends this far behind the head bone, so that the head, however the idle
+    # clip bends the neck, stands clear of it.
+    "neck": 0.22,
 }
 
 # name: the bones the zones ride on (head and brain on the head, heart and lungs on the chest),
@@ -44,6 +47,15 @@ def layout(name):
     out = dict(DEFAULT)
     out.update(SPECIES[name])
     return out
+
+
+def torso_box(lo, hi, head_z, k, data):
+    """(centre, size) in the model's space of the body's box: the middle of the body's length and
+    the upper part of its height, its front held back behind the head."""
+    height, length, width = hi[1] - lo[1], hi[2] - lo[2], hi[0] - lo[0]
+    mid = (lo[2] + hi[2]) / 2
+    back, front = mid - length * 0.31, min(mid + length * 0.31, head_z - data["neck"] * k)
+    return (0, height * 0.62, (back + front) / 2), (width * 0.7, height * 0.42, front - back)
 
 
 def torso_zone(box_center, box_size, zone, flank):

@@ -86,20 +86,18 @@ def animal(name):
     zones = animal_zones.layout(name)
     head_bone, chest_bone = zones["head_bone"], zones["chest_bone"]
     lo, hi = mesh_bounds(name)
-    height, length, width = hi[1] - lo[1], hi[2] - lo[2], hi[0] - lo[0]
-    k = length / 2.0  # the animal's size: zones and markers scale with it
-    box_center = (0, height * 0.62, (lo[2] + hi[2]) / 2)
-    box_size = (width * 0.7, height * 0.42, length * 0.62)
+    k = (hi[2] - lo[2]) / 2.0  # the animal's size: zones and markers scale with it
+    poses = world_poses(model_tree(name, lambda node: {"name": "Body"}))
+    box_center, box_size = animal_zones.torso_box(lo, hi, poses[head_bone][0][2], k, zones)
 
     def body(node):
-        # The torso's box: the middle of the body's length and the upper part of its height.
+        # The torso's box.
         return {"name": "Body", "tag": "Body", "components": [
             {"type": "SkinnedMeshRenderer", "sharedMesh": name, "materials": [name]},
             {"type": "BoxCollider", "center": r4(box_center), "size": r4(box_size)},
             receiver("Body", name)]}
 
     tree = model_tree(name, body)
-    poses = world_poses(tree)
     head, chest = find(tree, head_bone), find(tree, chest_bone)
     skull, radius, brain_at, brain_size = animal_zones.head_zones(poses[head_bone][0], k, zones)
     flank = zones["flank"] * k
