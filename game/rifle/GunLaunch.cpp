@@ -66,29 +66,31 @@ void Gun::launchFollowCamera() {
 }
 
 Routine Gun::GunParts() {
+    // The bullet this sequence launched, whatever the rifle fires meanwhile.
+    const Ref<GameObject> launched = bullet;
     co_await seconds(0.0455f);
-    if (bullet && followCam) {
-        Tween::lookTo(followCam->gameObject(), bullet->transform()->position(), 0.01f);
-        followCam->transform()->setParent(bullet->transform());
+    if (launched && followCam) {
+        Tween::lookTo(followCam->gameObject(), launched->transform()->position(), 0.01f);
+        followCam->transform()->setParent(launched->transform());
     }
     co_await seconds(0.0001f);
-    if (bullet) {
-        if (auto* flight = bullet->getComponent<BQ_Bullet>()) flight->setEnabled(true);
-        else Log::warning(bullet->name() + ": no BQ_Bullet; the bullet never flies");
+    if (launched) {
+        if (auto* flight = launched->getComponent<BQ_Bullet>()) flight->setEnabled(true);
+        else Log::warning(launched->name() + ": no BQ_Bullet; the launched never flies");
     }
     slowMotion(0.004f, 400);
     co_await seconds(0.002f);
-    if (bullet)
-        if (Animator* a = launchAnimator(*bullet, 0)) a->setEnabled(true);
+    if (launched)
+        if (Animator* a = launchAnimator(*launched, 0)) a->setEnabled(true);
     co_await seconds(0.008f);
-    if (bullet)
-        if (Animator* a = launchAnimator(*bullet, 1)) a->setEnabled(true);
+    if (launched)
+        if (Animator* a = launchAnimator(*launched, 1)) a->setEnabled(true);
     co_await seconds(0.008f);
-    if (bullet) {
-        Transform* b = bullet->transform();
+    if (launched) {
+        Transform* b = launched->transform();
         for (int i = 0; i < 2 && i < b->childCount(); ++i) b->getChild(i)->gameObject()->setActive(false);
-        if (auto* trail = bullet->getComponent<TrailRenderer>()) trail->setEnabled(true);
-        else Log::warning(bullet->name() + ": no trail renderer");
+        if (auto* trail = launched->getComponent<TrailRenderer>()) trail->setEnabled(true);
+        else Log::warning(launched->name() + ": no trail renderer");
     }
     if (BQ_Bullet* newest = BQ_Bullet::inst.get())
         if (newest->frontShine) newest->frontShine->setActive(true);
@@ -96,11 +98,11 @@ Routine Gun::GunParts() {
     co_await seconds(0.009f);
     if (time) time->DoSlowotion(0.01f, 300);
     // Only while the bullet still flies: once it is gone the camera stays put under the scope.
-    if (bullet && followCam)
+    if (launched && followCam)
         if (auto* smooth = followCam->getComponent<SmoothFollow>()) {
             smooth->target = nullptr;
-            if (Transform* behind = bullet->transform()->find("Behind")) smooth->target = Ref<Transform>(behind);
-            else Log::warning(bullet->name() + ": no 'Behind' child; the follow camera looks for one");
+            if (Transform* behind = launched->transform()->find("Behind")) smooth->target = Ref<Transform>(behind);
+            else Log::warning(launched->name() + ": no 'Behind' child; the follow camera looks for one");
             smooth->setEnabled(true);
         }
     if (time) time->DoSlowotion(0.9f, 100);
