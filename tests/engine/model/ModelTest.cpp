@@ -9,6 +9,9 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorControllerFile.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -149,6 +152,44 @@ TEST_F(ModelTest, AtRestTheSkinLeavesTheMeshWhereItWas) {
             worst = std::max(worst, (posed.positions[i] - rest.positions[i]).magnitude());
         EXPECT_LT(worst, 1e-3f);
     }
+}
+
+// An animator drives the same bones from a model's clips: idle until "speed" rises, then run.
+TEST_F(ModelTest, AnAnimatorPlaysAModelsClipsOnItsBones) {
+    ModelAsset* m = model("Wolf");
+    ASSERT_NE(m, nullptr);
+    GameObject* wolf = ModelInstance::create(engine, *m, nullptr, "None");
+    std::string why;
+    auto controller = AnimatorControllerFile::parse(
+        R"({"parameters": [{"name": "speed", "type": "Float"}], "defaultState": "Idle",
+            "states": [{"name": "Idle", "clip": "Wolf.Idle"}, {"name": "Run", "clip": "Wolf.Run"}],
+            "transitions": [{"from": "Idle", "to": "Run", "duration": 0.1,
+                             "conditions": [{"parameter": "speed", "mode": "Greater", "threshold": 0.5}]}]})",
+        "wolf.json", engine.assets(), why);
+    ASSERT_NE(controller, nullptr) << why;
+    auto* animator = wolf->addComponent<Animator>();
+    animator->controller = Ref<AnimatorController>(controller.get());
+    auto* skin = wolf->getComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    Transform* head = nullptr;
+    for (Transform* b : skin->bones())
+        if (b->gameObject()->name() == "Head") head = b;
+    ASSERT_NE(head, nullptr);
+    auto sway = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 20; ++i) {
+            engine.frame(0.05f);
+            lo = std::min(lo, head->position().y);
+            hi = std::max(hi, head->position().y);
+        }
+        return hi - lo;
+    };
+    const float idle = sway();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->setFloat("speed", 1);
+    const float run = sway();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    EXPECT_GT(run, idle + 0.01f);  // running moves the head more than standing does
 }
 
 TEST_F(ModelTest, ModelsLendTheirMeshMaterialAndClipsByName) {
