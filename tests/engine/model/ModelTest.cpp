@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,40 @@ TEST_F(ModelTest, ModelsLendTheirMeshMaterialAndClipsByName) {
     ASSERT_NE(plants, nullptr) << why;
     EXPECT_GT(plants->getFloat("_Cutoff"), 0.0f);  // foliage is cut out
     EXPECT_EQ(plants->getFloat("_Cull", 2), 0.0f);  // and drawn from both sides
+}
+
+// A template naming a damaged model is refused with one line naming the model's file; nothing
+// crashes and the scene goes on without it.
+TEST(ModelFileTest, ADamagedModelFileIsRefusedInOneLineNamingIt) {
+    Log::setQuiet(true);
+    registerAnimTypes();
+    registerRenderTypes();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "hunt_model_damaged";
+    std::filesystem::create_directories(data / "models");
+    {
+        std::ifstream in(HUNT_SOURCE_DIR "/assets/models/Deer.glb", std::ios::binary);
+        std::vector<char> bytes(4000);
+        in.read(bytes.data(), 4000);
+        std::ofstream(data / "models" / "Deer.glb", std::ios::binary).write(bytes.data(), 4000);
+        std::ofstream(data / "scene.json")
+            << R"({"objects": [{"name": "Deer", "components": [{"type": "SkinnedMeshRenderer", "sharedMesh": "Deer"}]}]})";
+    }
+    Engine engine;
+    engine.assets().setDataFolder(data.string());
+    installFileLoaders(engine);
+    RenderSystem::install(engine);
+    AnimationSystem::install(engine);
+    installModelAssetLoaders(engine.assets());
+    Log::setKeep(50);
+    Log::takeRecent();
+    EXPECT_FALSE(engine.scenes().loadNow((data / "scene.json").string()));
+    std::vector<std::string> lines;
+    for (const std::string& l : Log::takeRecent())
+        if (l.find("Deer.glb") != std::string::npos) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("claims"), std::string::npos) << lines[0];
+    std::filesystem::remove_all(data);
+    Log::setQuiet(false);
 }
 
 // ---- bad files ----------------------------------------------------------------------------
