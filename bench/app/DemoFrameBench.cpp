@@ -28,6 +28,8 @@
 #include "engine/render/SceneFrameBuilder.h"
 #include "engine/render/gl/GlRenderer.h"
 
+#include "tests/support/CountingAllocator.h"
+
 namespace hunt {
 namespace {
 
@@ -160,18 +162,21 @@ void BM_GallerySceneFrame(benchmark::State& state) {
     run(state, "Gallery", seconds);
 }
 
-// The hunting scene, with the level's briefing up and with the hunt under way (the player pressed
-// OK), for comparison with the demo.
+// The hunting scene, with the level's briefing up (0), with the hunt under way and the rifle in
+// view (1: the player pressed OK), and looking through the raised scope (2), for comparison with
+// the demo.
 void BM_HuntSceneFrame(benchmark::State& state) {
     Program p;
     if (!p.open("KQ_MYGame_Play")) {
         state.SkipWithError("cannot draw the hunting scene");
         return;
     }
-    if (state.range(0) == 1) {
+    if (state.range(0) >= 1) {
         Console console(p.engine);
         console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
-        for (int i = 0; i < 10; ++i) p.frame();
+        console.run("set Clock#Timer.time 100000");  // the level does not run out meanwhile
+        if (state.range(0) == 2) console.run("set players/FPSCamera/Guns/Gun0#Gun.Zooming true");
+        for (int i = 0; i < 40; ++i) p.frame();
     }
     const CpuMeter cpu;
     for (auto _ : state) p.frame();
@@ -238,13 +243,42 @@ void BM_OffscreenResidentMemory(benchmark::State& state) {
     state.counters["growth_percent"] = start > 0 ? 100.0 * (peak - start) / start : 0;
 }
 
+// Heap allocations (operator new: ours and the standard library's on our behalf; the GL driver
+// and the C libraries allocate through malloc and are not counted) of a steady drawn frame, with
+// what the frame asked of the GL: draw calls and uniform values set. Scenes: 0 the demo, 1 the
+// hunting scene with its briefing up, 2 the hunt under way.
+void BM_DrawnFrameAllocations(benchmark::State& state) {
+    Program p;
+    const bool hunting = state.range(0) > 0;
+    if (!p.open(hunting ? "KQ_MYGame_Play" : "Demo")) {
+        state.SkipWithError("cannot draw the scene");
+        return;
+    }
+    if (state.range(0) == 2) {
+        Console console(p.engine);
+        console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
+        for (int i = 0; i < 30; ++i) p.frame();
+    }
+    for (int i = 0; i < 30; ++i) p.frame();
+    const long before = test::allocationCount();
+    const long long bytesBefore = test::allocatedBytes();
+    for (auto _ : state) p.frame();
+    const double frames = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["allocations_per_frame"] = double(test::allocationCount() - before) / frames;
+    state.counters["bytes_per_frame"] = double(test::allocatedBytes() - bytesBefore) / frames;
+    const RenderStats& drawn = p.drawer->stats();
+    state.counters["draw_calls"] = drawn.drawCalls;
+    state.counters["uniform_sets"] = drawn.uniformSets;
+}
+
 // Three repetitions each, reported with their median: the machine is shared, and a single pass
 // can land in a moment of load from elsewhere.
 BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_GallerySceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
-BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_DrawnFrameAllocations)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_OffscreenResidentMemory)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -142,7 +142,10 @@ void FPSController::HideGun(bool visible) {
 void FPSController::gunViewZoom() {
     if (GunView) GunView->setEnabled(false);
     Gun* gun = Gun::instance.get();
-    if (gun) Gun::show(gun->crossHairOwnUse, gun->Zooming);
+    if (!gun) return;
+    Gun::show(gun->crossHairOwnUse, gun->Zooming);
+    // The plain reticle is for the unzoomed view: behind the scope's own cross-hair it goes.
+    if (gun->Zooming) Gun::show(gun->simpleAim, false);
 }
 
 void FPSController::describe(TypeBuilder<FPSController>& t) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/hunt/KQ_GamePlay_Handler.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/state/GlobalScripts.h"
@@ -28,11 +29,14 @@ void FPSInputController::update() {
     // The pointer is the player's aim while the hunt runs, and a pointer again on the briefing,
     // the pause and the end panels; moving it to a button there does not swing the view.
     const bool hunting = GlobalScripts::GameStarted;
-    Input::setCursorLocked(hunting);
-    Input::setCursorVisible(!hunting);
+    // With the pointer locked the pause button is out of its reach: Escape pauses.
+    if (hunting && Input::getKeyDown("escape") && KQ_GamePlay_Handler::instance)
+        KQ_GamePlay_Handler::instance->OnTapPause();
+    Input::setCursorLocked(GlobalScripts::GameStarted);
+    Input::setCursorVisible(!GlobalScripts::GameStarted);
 
     if (FPSmotor) {
-        FPSmotor->mouseDirection = hunting ? Vector2{Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")} : Vector2{};
+        FPSmotor->mouseDirection = GlobalScripts::GameStarted ? Vector2{Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")} : Vector2{};
         FPSmotor->Move({Input::getAxis("Horizontal"), 0, Input::getAxis("Vertical")});
         if (FPSmotor->motor) FPSmotor->motor->inputJump = Input::getButton("Jump");
         if (Input::getKey("left shift")) {

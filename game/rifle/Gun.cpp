@@ -111,8 +111,9 @@ void Gun::Shoot() {
 
 void Gun::bulletOn() {
     if (!bullet) return;
-    static const TypeInfo* flight = nullptr;
-    if (!flight) flight = TypeRegistry::global().find("BQ_Bullet");
+    // The bullet's flight is its BQ_Bullet component, found by name: a template without one (or a
+    // game without the class) flies nothing and breaks nothing.
+    const TypeInfo* flight = TypeRegistry::global().find("BQ_Bullet");
     if (!flight) return;
     if (Component* c = bullet->getComponent(*flight)) c->setEnabled(true);
 }
@@ -312,9 +313,12 @@ void Gun::update() {
     if (!Zooming) {
         if (mainSlider) mainSlider->setValue(0);
         // A scope lowered by other means than the slider (the desktop's button, a reload) takes
-        // its overlay down too.
+        // its overlay down too, and in that frame brings the plain reticle back unless the bullet
+        // camera has the view.
         show(crossHairOwnUse, false);
+        if (wasZooming_ && NormalCamera && NormalCamera->enabled()) show(simpleAim, true);
     }
+    wasZooming_ = Zooming;
     if (HideGunWhileZooming && FPSmotor && NormalCamera && NormalCamera->enabled()) FPSmotor->HideGun(!Zooming);
     Animation* anim = animation();
     if (!anim || !Active) return;

@@ -112,5 +112,5 @@ private:
     void kick(float roll, float vertical);
     void advanceState(hunt::Animation& anim);
     void easeFieldOfView();
-    bool warnedNoBullet_ = false;
+    bool wasZooming_ = false;
 };

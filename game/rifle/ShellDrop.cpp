@@ -10,6 +10,7 @@ using namespace hunt;
 namespace {
 // A change of velocity in one step this much larger than gravity's is a knock against something.
 constexpr float kKnock = 0.6f;
+constexpr float kMaxSpin = 7;
 }  // namespace
 
 void ShellDrop::start() {
@@ -24,6 +25,10 @@ void ShellDrop::update() {
 void ShellDrop::fixedUpdate() {
     auto* body = getComponent<Rigidbody>();
     if (!body) return;
+    // A casing is light and small: the rifle's spin would turn it thousands of times a second.
+    // Spun no faster than a rigid body usually may (7 radians a second), it tumbles as one does.
+    const Vector3 w = body->angularVelocity();
+    if (w.magnitude() > kMaxSpin) body->setAngularVelocity(w.normalized() * kMaxSpin);
     const Vector3 v = body->velocity();
     const float gravityStep = 9.81f * Time::deltaTime();
     // The physics back end reports no contacts to game code: a knock shows as a sudden change of

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <vector>
 
 namespace hunt {
@@ -87,9 +88,68 @@ bool GlProgram::build(const std::string& name, const char* prelude, const char* 
 
 void GlProgram::use() const { glUseProgram(id_); }
 
-int GlProgram::uniform(const char* name) const {
+int GlProgram::uniform(std::string_view name) const {
     auto it = uniforms_.find(name);
     return it == uniforms_.end() ? -1 : it->second;
+}
+
+bool GlProgram::changes(int loc, const float* v, int n) {
+    const size_t at = static_cast<size_t>(loc);
+    if (at >= values_.size()) {
+        values_.resize(at + 1);
+        known_.resize(at + 1, 0);
+    }
+    if (known_[at] && std::memcmp(values_[at].data(), v, sizeof(float) * size_t(n)) == 0) return false;
+    std::memcpy(values_[at].data(), v, sizeof(float) * size_t(n));
+    known_[at] = 1;
+    return true;
+}
+
+bool GlProgram::set(int loc, int v) {
+    float f;
+    std::memcpy(&f, &v, sizeof f);
+    if (loc < 0 || !changes(loc, &f, 1)) return false;
+    glUniform1i(loc, v);
+    return true;
+}
+
+bool GlProgram::set(int loc, float v) {
+    if (loc < 0 || !changes(loc, &v, 1)) return false;
+    glUniform1f(loc, v);
+    return true;
+}
+
+bool GlProgram::set(int loc, float x, float y) {
+    const float v[2] = {x, y};
+    if (loc < 0 || !changes(loc, v, 2)) return false;
+    glUniform2f(loc, x, y);
+    return true;
+}
+
+bool GlProgram::set(int loc, float x, float y, float z) {
+    const float v[3] = {x, y, z};
+    if (loc < 0 || !changes(loc, v, 3)) return false;
+    glUniform3f(loc, x, y, z);
+    return true;
+}
+
+bool GlProgram::set(int loc, float x, float y, float z, float w) {
+    const float v[4] = {x, y, z, w};
+    if (loc < 0 || !changes(loc, v, 4)) return false;
+    glUniform4f(loc, x, y, z, w);
+    return true;
+}
+
+bool GlProgram::setMatrix3(int loc, const float* m) {
+    if (loc < 0 || !changes(loc, m, 9)) return false;
+    glUniformMatrix3fv(loc, 1, GL_FALSE, m);
+    return true;
+}
+
+bool GlProgram::setMatrix4(int loc, const float* m) {
+    if (loc < 0 || !changes(loc, m, 16)) return false;
+    glUniformMatrix4fv(loc, 1, GL_FALSE, m);
+    return true;
 }
 
 namespace GlShaders {

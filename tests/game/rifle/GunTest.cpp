@@ -182,10 +182,12 @@ TEST_F(GunTest, TheScopeViewReplacesTheRifleViewAfterItsAnimation) {
     step(15);
     EXPECT_FALSE(gunCam->enabled()) << "0.3 s later the rifle disappears";
     EXPECT_TRUE(gun->crossHairOwnUse->gameObject()->activeSelf()) << "and the scope overlay shows";
+    EXPECT_FALSE(gun->simpleAim->gameObject()->activeSelf()) << "in place of the plain reticle";
     handle->Zoom();
     step();
     EXPECT_TRUE(gunCam->enabled()) << "lowering the scope shows the rifle at once";
     EXPECT_FALSE(gun->crossHairOwnUse->gameObject()->activeSelf());
+    EXPECT_TRUE(gun->simpleAim->gameObject()->activeSelf());
 }
 
 TEST_F(GunTest, SoundPitchFollowsTheTimeScaleButNotBelowHalf) {
