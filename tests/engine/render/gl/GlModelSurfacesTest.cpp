@@ -108,5 +108,58 @@ TEST(GlSkinning, CutOutTexelsUnderTheCutOffAreNotDrawn) {
         << int(l.r) << "," << int(l.g) << " / " << int(r.r) << "," << int(r.g);
 }
 
+std::shared_ptr<Texture> plain(Color32 c) {
+    Bitmap img(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) img.setPixel(x, y, c);
+    return std::make_shared<Texture>(img);
+}
+
+// Ground blends its layers by height and slope: low and flat shows the main texture, higher up
+// the mid and then the high texture, a wall the steep one.
+TEST(GlGround, LayersFollowHeightAndSlope) {
+    auto gl = openOffscreen(48, 48);
+    ASSERT_TRUE(gl.renderer);
+    auto shade = [&](float height, Quaternion tilt) {
+        RenderFrame f = frameLookingAtOrigin();
+        f.cameras[0].position = {0, height, -4};
+        DrawItem d = unlit(std::make_shared<Mesh>(MeshFactory::quad()), Color::white());
+        d.model = Matrix4::trs({0, height, 0}, tilt, {8, 8, 1});
+        d.material.texture = plain({255, 0, 0, 255});
+        d.material.ground.mid = plain({0, 255, 0, 255});
+        d.material.ground.high = plain({255, 255, 255, 255});
+        d.material.ground.steep = plain({0, 0, 255, 255});
+        d.material.ground.midHeight = 50;
+        d.material.ground.highHeight = 100;
+        d.material.ground.band = 1;
+        d.material.ground.steepness = 0.5f;
+        d.material.doubleSided = true;
+        f.items.push_back(d);
+        gl.renderer->render(f);
+        return gl.renderer->readPixels().pixel(24, 24);
+    };
+    // The quad faces the camera (a wall); tipped back 80 degrees it is nearly flat ground.
+    const Quaternion flat = Quaternion::euler(80, 0, 0);
+    struct Case {
+        const char* what;
+        float height;
+        Quaternion tilt;
+        Color32 want;
+    };
+    const Case cases[] = {
+        {"low ground", 0, flat, {255, 0, 0, 255}},
+        {"mid ground", 75, flat, {0, 255, 0, 255}},
+        {"high ground", 150, flat, {255, 255, 255, 255}},
+        {"a wall", 0, Quaternion::identity(), {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Color32 got = shade(c.height, c.tilt);
+        EXPECT_NEAR(got.r, c.want.r, 40);
+        EXPECT_NEAR(got.g, c.want.g, 40);
+        EXPECT_NEAR(got.b, c.want.b, 40);
+    }
+}
+
 }  // namespace
 }  // namespace hunt
