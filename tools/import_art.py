@@ -626,15 +626,16 @@ class Importer:
                 img = Image.open(io.BytesIO(faces[face])).convert("RGB")
                 rows += [img.getpixel((x, img.size[1] - 1)) for x in range(img.size[0])]
             mean = tuple(sum(p[i] for p in rows) // len(rows) for i in range(3))
+            size = Image.open(io.BytesIO(faces["front"])).size
             buf = io.BytesIO()
-            Image.new("RGB", (SKY_FACE, SKY_FACE), mean).save(buf, "PNG")
+            Image.new("RGB", size, mean).save(buf, "PNG")
             faces["bottom"] = buf.getvalue()
             for face, png in faces.items():
                 self.write("skies/%s/%s.png" % (env, face), png)
             self.credits.append(("skies/%s/*.png" % env, sources,
-                                 "decoded from DXT, scaled to %dx%d, stored as PNG; left and right swapped to "
-                                 "face inwards; bottom.png made by the tool as the mean colour of the sides' "
-                                 "lowest rows" % (SKY_FACE, SKY_FACE)))
+                                 "decoded from DXT, scaled to at most %dx%d, stored as PNG; left and right "
+                                 "swapped to face inwards; bottom.png made by the tool as the mean colour of "
+                                 "the sides' lowest rows" % (SKY_FACE, SKY_FACE)))
 
     def sounds(self):
         for ours, src in SOUNDS.items():
