@@ -6,12 +6,12 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/world/BodyDesc.h"
-#include "engine/physics/world/BodyId.h"
 #include "engine/physics/world/Aabb.h"
+#include "engine/physics/world/BodyDesc.h"
+#include "engine/physics/world/BodyHit.h"
+#include "engine/physics/world/BodyId.h"
 #include "engine/physics/world/ForceMode.h"
 #include "engine/physics/world/LayerMask.h"
-#include "engine/physics/world/BodyHit.h"
 #include "engine/physics/world/TriggerEvent.h"
 
 namespace hunt {
