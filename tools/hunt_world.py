@@ -209,3 +209,95 @@ def scatter(spots, groups, ground):
                         (1.4 * k, 0.6 * k, 1.2 * k)))
         groups.add("GroundBrushMesh", "Scenery/" + name)
     return out
+
+
+# species: (walk speed, run speed, predator, agent radius)
+SPECIES = {
+    "Stag": (1.5, 11, False, 0.6), "Deer": (1.5, 11, False, 0.5), "Zebra": (1.6, 12, False, 0.6),
+    "Hippo": (1.2, 7, False, 1.0), "Rhinoceros": (1.4, 9, False, 1.0), "Bear": (1.3, 8, True, 0.8),
+    "Lion": (1.5, 12, True, 0.7), "Wolf": (1.6, 11, True, 0.5),
+}
+
+
+def attacker_controller(animal):
+    """The attackers' state machine: idle and run by "speed", a bite on "Attack"."""
+    return {"parameters": [{"name": "speed", "type": "Float"}, {"name": "Attack", "type": "Trigger"}],
+            "defaultState": "Idle",
+            "states": [{"name": "Idle", "clip": animal + ".Idle"}, {"name": "Run", "clip": animal + ".Run"},
+                       {"name": "Attack", "clip": animal + ".Attack"}],
+            "transitions": [
+                {"from": "Idle", "to": "Run", "duration": 0.2,
+                 "conditions": [{"parameter": "speed", "mode": "Greater", "threshold": 0.1}]},
+                {"from": "Run", "to": "Idle", "duration": 0.2,
+                 "conditions": [{"parameter": "speed", "mode": "Less", "threshold": 0.1}]},
+                {"from": "AnyState", "to": "Attack", "duration": 0.1,
+                 "conditions": [{"parameter": "Attack", "mode": "If"}]},
+                {"from": "Attack", "to": "Idle", "duration": 0.2, "exitTime": 1}]}
+
+
+def behaviour(animal):
+    """What a template of TargetsObject carries beyond its model: an agent and its behaviour."""
+    walk, run, predator, radius = SPECIES[animal]
+    comps = [{"type": "NavMeshAgent", "speed": walk, "acceleration": 12, "angularSpeed": 240,
+              "radius": radius, "height": 1.6},
+             {"type": "Rigidbody", "isKinematic": True},
+             {"type": "AnimalAI", "predator": predator, "walkSpeed": walk, "runSpeed": run, "clipPrefix": animal},
+             {"type": "CheckAIWorking"}, {"type": "Animal_Detection"}]
+    if predator:
+        comps.append({"type": "ChangeAi", "AggrasiveModel": "AggressiveModels/" + animal + "Attacker"})
+    return comps
+
+
+def aggressive_models():
+    """The predators' attackers, copied in by ChangeAi: they chase, bite and can be shot dead."""
+    out = []
+    for animal, (walk, run, predator, radius) in SPECIES.items():
+        if not predator:
+            continue
+        name = animal + "Attacker"
+        path = "AggressiveModels/" + name
+        out.append({"prefab": animal, "name": name, "tag": "Enemy", "components": [
+            {"type": "NavMeshAgent", "speed": run * 0.8, "acceleration": 20, "angularSpeed": 360,
+             "radius": radius, "height": 1.6},
+            {"type": "Rigidbody", "isKinematic": True},
+            {"type": "Animator", "controller": "Attacker" + animal},
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 80},
+            {"type": "PrisonDogcontroller", "punchRate": 1.5, "navstopdistance": 2.2,
+             "enemycol": path + "/Jaw#SphereCollider", "barksound": "bark", "attacksound": "bite"},
+            {"type": "DamageCharacter", "TotalHealth": 100, "HealthBar": "Canvas/Hud/EnemyHealth/Fill#Image",
+             "hitsound": "hit_flesh", "audioSource": path + "#AudioSource"}],
+            "children": [{"name": "Jaw", "position": [0, 1, 1.5], "components": [
+                {"type": "SphereCollider", "enabled": False, "isTrigger": True, "radius": 1.1},
+                {"type": "damageGiver", "DamageHealth": 10}]}]})
+    return {"name": "AggressiveModels", "active": False, "children": out}
+
+
+def give_player_health(player):
+    """The player's health with its bar, hit and death sounds, and a body the attacks can meet."""
+    comps = player.setdefault("components", [])
+    if not any(c["type"] == "CharacterController" for c in comps):
+        comps.append({"type": "CharacterController", "height": 1.8, "radius": 0.35})
+    comps += [{"type": "AudioSource", "playOnAwake": False},
+              {"type": "DamageCharacter", "TotalHealth": 100, "HealthBar": "Canvas/Hud/PlayerHealth/Fill#Image",
+               "hitsound": "hit_flesh", "deadSound": "sting_failure",
+               "audioSource": player["name"] + "#AudioSource"}]
+
+
+def health_bars(panel, text):
+    """The player's bar (top left, shown once hurt) and the attacker's (top middle)."""
+    def bar(name, pos, color):
+        return panel(name, (0, 0, 0, 0.55), [
+            {"name": "Fill", "layer": 5, "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+                 "sizeDelta": [-6, -6], "pivot": [0.5, 0.5]},
+                {"type": "Image", "color": list(color), "imageType": "Filled", "fillMethod": "Horizontal",
+                 "fillAmount": 1, "raycastTarget": False}]}],
+            amin=(0, 0), amax=(0, 0), size=(260, 22), pos=pos)
+    return [bar("PlayerHealth", (150, 95), (0.8, 0.12, 0.1, 0.95)),
+            bar("EnemyHealth", (640, 95), (0.9, 0.6, 0.1, 0.95))]
+
+
+def write_controllers(data, dump):
+    for animal, (_, _, predator, _) in SPECIES.items():
+        if predator:
+            dump(("anim", "controllers", "Attacker" + animal + ".json"), attacker_controller(animal))

@@ -85,6 +85,7 @@ hud = panel("Hud", (0, 0, 0, 0), [
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
     text("Timeup", "TIME UP", C, C, (0, -200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
     text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30),
+] + hunt_world.health_bars(panel, text) + [
     panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
           amin=(0.5, 0), amax=(0.5, 0), size=(900, 70), pos=(0, 120)),
 ], active=True)
@@ -191,6 +192,7 @@ for i in range(len(forest_trees["children"])):
 landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, (-22, -18), ground)]}
 water = {"name": "Water", "children": [{"prefab": "Lake", "name": "Lake", "position": [70, 0.05, 60],
                                         "scale": [6, 1, 4]}]}
+hunt_world.give_player_health(player)
 # The player rigs the objective tracker switches between (0: armed, 1: the second rig).
 RIGS = ("Player", None)
 
@@ -211,7 +213,7 @@ scene = {"objects": [
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
     {"name": "Ground", "scale": [40, 1, 40], "components": [
         {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": ["Grass"]},
-        {"type": "BoxCollider", "size": [10, 1, 10], "center": [0, -0.5, 0]}]},
+        {"type": "BoxCollider", "size": [10, 1, 10], "center": [0, -0.5, 0]}, {"type": "NavMeshSource"}]},
     {"name": "Scenery", "children": scenery},
     forest_trees,
     landmarks,
@@ -225,7 +227,8 @@ scene = {"objects": [
     {"name": "Player_Root", "children": [{"name": "PlayerSpot0", "position": [0, 1.7, 0]},
                                          {"name": "PlayerSpot1", "position": [5, 1.7, -5]}]},
     {"name": "TargetsObject", "active": False,
-     "children": [{"prefab": name, "name": name} for name in TEMPLATES]},
+     "children": [{"prefab": name, "name": name, "components": hunt_world.behaviour(name)} for name in TEMPLATES]},
+    hunt_world.aggressive_models(),
     canvas,
 ] + hunt_world.objectives(LEVELS, "Player", RIGS)}
 
@@ -234,11 +237,19 @@ args = argparse.ArgumentParser(description="Writes the hunting scene into a data
 args.add_argument("--out", default=os.path.join(here, "..", "assets"),
                   help="the data folder to write into (default: the repository's assets/)")
 data = args.parse_args().out
-for name, material in hunt_world.MATERIALS.items():
-    os.makedirs(os.path.join(data, "materials"), exist_ok=True)
-    with open(os.path.join(data, "materials", name + ".json"), "w") as f:
-        json.dump(material, f, indent=1)
+
+
+def dump(parts, content):
+    path = os.path.join(data, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(content, f, indent=1)
         f.write("\n")
+
+
+for name, material in hunt_world.MATERIALS.items():
+    dump(("materials", name + ".json"), material)
+hunt_world.write_controllers(data, dump)
 out_folder = os.path.join(data, "scenes")
 os.makedirs(out_folder, exist_ok=True)
 out = os.path.join(out_folder, "KQ_MYGame_Play.json")

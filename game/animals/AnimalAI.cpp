@@ -1,5 +1,6 @@
 #include "game/animals/AnimalAI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -52,6 +53,7 @@ GameObject* AnimalAI::player() {
 void AnimalAI::enter(int next) {
     state = next;
     stateTime = 0;
+    if (agent_ && next != Stalking && next != Attacking) agent_->stoppingDistance = 0;
     if (next == Grazing || next == Alert || next == Dead) {
         if (agent_ && agent_->isOnNavMesh()) agent_->resetPath();
     }
@@ -78,6 +80,7 @@ void AnimalAI::wander() {
 }
 
 void AnimalAI::flee(Vector3 from) {
+    threat_ = from;
     Vector3 away = transform()->position() - from;
     away.y = 0;
     if (away.magnitude() < 0.01f) away = transform()->forward();
@@ -148,7 +151,8 @@ void AnimalAI::update() {
         lastPlayer_ = playerAt;
         havePlayer_ = true;
     }
-    const bool seen = distance < quietDistance || (distance < noticeDistance && pace > 0.5f);
+    // A grazer notices movement; a predator is looking for the player.
+    const bool seen = distance < quietDistance || (distance < noticeDistance && (pace > 0.5f || predator));
     const bool heard = distance < hearingDistance && pace > loudSpeed;
     const bool shot = heardShot_;
     heardShot_ = false;
@@ -183,10 +187,14 @@ void AnimalAI::update() {
             }
             break;
         case Fleeing:
-            if (distance > safeDistance || stateTime > 25) {
+            // The player still in sight or earshot stays the threat; it runs until it is far
+            // enough from whatever it runs from.
+            if (havePlayer_ && (seen || heard)) threat_ = playerAt;
+            if (shot) threat_ = shotAt_;
+            if (flatDistance(at, threat_) > safeDistance || stateTime > 25) {
                 enter(Grazing);
             } else if (agent_ && !agent_->pathPending() && agent_->remainingDistance() < 2) {
-                flee(havePlayer_ ? playerAt : at - t->forward());
+                flee(threat_);
             }
             break;
         case Stalking:
@@ -196,15 +204,18 @@ void AnimalAI::update() {
                 enter(Attacking);
                 biteClock_ = attackRate;  // the first bite at once
             } else {
-                // Creeps while far, charges from close.
-                go(playerAt, distance < 20 ? runSpeed : walkSpeed);
+                // Creeps while far, charges from close and slows for the last metres so that it
+                // stops in reach rather than running past.
+                if (agent_) agent_->stoppingDistance = attackDistance * 0.7f;
+                const float charge = std::clamp(distance * 1.2f, walkSpeed, runSpeed);
+                go(playerAt, distance < 20 ? charge : walkSpeed);
             }
             break;
         case Attacking:
             if (distance > attackDistance * 1.5f) {
                 enter(Stalking);
             } else {
-                if (agent_ && agent_->isOnNavMesh()) agent_->resetPath();
+                go(playerAt, walkSpeed);  // keeps facing and following a player who steps back
                 biteClock_ += dt;
                 if (biteClock_ >= attackRate) {
                     biteClock_ = 0;

@@ -74,4 +74,5 @@ private:
     bool loggedNoPath_ = false;
     bool heardShot_ = false;
     hunt::Vector3 shotAt_;
+    hunt::Vector3 threat_;  // where it runs from
 };

@@ -1,6 +1,7 @@
 #include "game/animals/PrisonDogcontroller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -18,7 +19,11 @@ void PrisonDogcontroller::update() {
     Target = Ref<GameObject>(Engine::current().findWithTag("Player"));
     if (!Target) return;
     const Vector3 playerAt = Target->transform()->position();
-    distance = Vector3::distance(playerAt, transform()->position());
+    // Measured along the ground: the agent stops at its stopping distance on the navmesh, and the
+    // player's centre stands higher than the animal's feet, so a distance through the air would
+    // never come inside the bite range.
+    const Vector3 at = transform()->position();
+    distance = std::hypot(playerAt.x - at.x, playerAt.z - at.z);
     if (dead) {
         if (navAgent && navAgent->enabled()) {
             navAgent->stop();
