@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <sstream>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/TypeRegistry.h"
 

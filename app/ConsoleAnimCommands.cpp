@@ -3,8 +3,8 @@
 #include "app/Console.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationState.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/GameObject.h"
 
 namespace hunt {
 

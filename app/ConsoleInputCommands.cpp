@@ -22,6 +22,7 @@ constexpr float kMaxCoordinate = 1e6f;
 const char* const kUsage =
     "usage: input key K down|up | input button NAME down|up | input axis NAME VALUE | "
     "input touch ID X Y PHASE | input mouse X Y | input scroll N | input focus on|off | "
+    "input touchscreen on|off | "
     "input state";
 
 InputSystem& inputOf(Console& console) {
@@ -107,7 +108,8 @@ json stateOf(const InputState& s) {
             {"mouseTaken", s.mouseTakenByInterface()},
             {"cursorVisible", s.cursorVisible()},
             {"cursorLocked", s.cursorLocked()},
-            {"focused", s.focused()}};
+            {"focused", s.focused()},
+            {"touchScreen", s.touchScreen}};
 }
 
 json input(Console& console, const Console::Args& a) {
@@ -148,6 +150,9 @@ json input(Console& console, const Console::Args& a) {
     } else if (what == "scroll") {
         expectArgs(a, 2, "input scroll N");
         script.scroll(number(a[1], "N", 1000));
+    } else if (what == "touchscreen") {
+        expectArgs(a, 2, "input touchscreen on|off");
+        inputOf(console).state().touchScreen = onOrOff(a[1]);
     } else if (what == "focus") {
         expectArgs(a, 2, "input focus on|off");
         script.focus(onOrOff(a[1]));

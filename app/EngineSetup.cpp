@@ -6,9 +6,9 @@
 #include "engine/model/ModelAssetLoaders.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/data/FileLoaders.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
@@ -19,6 +19,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureAsset.h"
+#include "engine/ui/Sprite.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiSystem.h"
@@ -26,6 +29,25 @@
 #include "game/GameTypes.h"
 
 namespace hunt {
+
+namespace {
+// Sprites named in scene files: the whole of the texture of that name.
+void installSpriteLoader(AssetRegistry& assets) {
+    assets.setLoader("Sprite", [&assets](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+        auto* texture = assets.get<TextureAsset>(name, &error);
+        if (!texture) {
+            error = "no Sprite named '" + name + "' (" + error + ")";
+            return nullptr;
+        }
+        auto sprite = std::make_unique<Sprite>();
+        sprite->textureName = name;
+        sprite->texture = texture->texture();
+        sprite->pixelSize = {static_cast<float>(texture->texture()->width()),
+                             static_cast<float>(texture->texture()->height())};
+        return sprite;
+    });
+}
+}  // namespace
 
 void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServices services) {
     registerUiTypes();
@@ -48,6 +70,7 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     PhysicsSystem::install(engine);
     NavSystem::install(engine, services.navCacheFolder);
     RenderSystem::install(engine);
+    installSpriteLoader(engine.assets());
     AnimationSystem::install(engine);
     installModelAssetLoaders(engine.assets());
     TweenSystem::install(engine);

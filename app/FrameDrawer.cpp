@@ -3,9 +3,9 @@
 #include "app/InterfaceFrame.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
 #include "engine/ui/UiSystem.h"
 

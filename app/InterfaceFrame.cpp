@@ -42,22 +42,58 @@ int vertical(TextAnchor a) {
     }
 }
 
-UiText text(Rect r, TextAnchor anchor, float lineSize, float scale) {
-    UiText t;
+// Places a text in its rect; the runs and font are the caller's.
+void place(UiText& t, Rect r, TextAnchor anchor, float lineSize, float scale) {
     t.align = horizontal(anchor);
     t.boxWidth = r.width * scale;
     float y = r.y;
     if (vertical(anchor) == 1) y = r.y + (r.height - lineSize) / 2;
     if (vertical(anchor) == 2) y = r.y + r.height - lineSize;
     t.position = {r.x * scale, y * scale};
-    return t;
 }
+
+// The frame's interface list is refilled in place: elements, texts and runs left from the last
+// frame are written over, so a steady interface is passed on without allocating.
+class Refill {
+public:
+    explicit Refill(std::vector<UiElement>& list) : list_(list) {}
+    ~Refill() { list_.resize(used_); }
+
+    UiQuad& quad() {
+        UiElement& e = next();
+        if (!std::holds_alternative<UiQuad>(e)) e.emplace<UiQuad>();
+        UiQuad& q = std::get<UiQuad>(e);
+        q = UiQuad{};
+        return q;
+    }
+    // A text with `runs` runs, each to be written over.
+    UiText& text(size_t runs, const std::string* font) {
+        UiElement& e = next();
+        if (!std::holds_alternative<UiText>(e)) e.emplace<UiText>();
+        UiText& t = std::get<UiText>(e);
+        t.runs.resize(runs);
+        if (font)
+            t.font = *font;
+        else
+            t.font = kDefaultFont;
+        return t;
+    }
+
+private:
+    UiElement& next() {
+        if (used_ == list_.size()) list_.emplace_back();
+        return list_[used_++];
+    }
+    static inline const std::string kDefaultFont = UiText{}.font;
+    std::vector<UiElement>& list_;
+    size_t used_ = 0;
+};
 
 }  // namespace
 
 void fillInterface(const UiSystem& ui, RenderFrame& frame) {
     const UiDrawList& list = ui.drawList();
-    frame.interface.clear();
+    Refill out(frame.interface);
     // The frame's interface coordinates are one canvas space; each canvas's units are scaled
     // into screen pixels, which is what the frame's canvas spans.
     frame.canvasSize = list.screenSize;
@@ -66,7 +102,7 @@ void fillInterface(const UiSystem& ui, RenderFrame& frame) {
                                 ? list.canvases[item.canvas].scaleFactor
                                 : 1.f;
         if (item.kind == UiDrawKind::Image) {
-            UiQuad q;
+            UiQuad& q = out.quad();
             q.rect = {item.rect.x * scale, item.rect.y * scale, item.rect.width * scale, item.rect.height * scale};
             q.color = item.color;
             if (item.sprite) {
@@ -79,20 +115,25 @@ void fillInterface(const UiSystem& ui, RenderFrame& frame) {
                 q.fillOrigin = item.fillOrigin;
                 q.clockwise = item.fillClockwise;
             }
-            frame.interface.emplace_back(std::move(q));
         } else if (item.runs && !item.runs->empty()) {
             float lineSize = 0;
             for (const RichTextRun& r : *item.runs) lineSize = std::max(lineSize, r.size);
-            UiText t = text(item.rect, item.alignment, lineSize, scale);
-            if (item.font) t.font = *item.font;
-            for (const RichTextRun& r : *item.runs) t.runs.push_back({r.text, r.size * scale, r.color * item.color});
-            frame.interface.emplace_back(std::move(t));
+            UiText& t = out.text(item.runs->size(), item.font);
+            place(t, item.rect, item.alignment, lineSize, scale);
+            for (size_t k = 0; k < item.runs->size(); ++k) {
+                const RichTextRun& r = (*item.runs)[k];
+                t.runs[k].text = r.text;
+                t.runs[k].size = r.size * scale;
+                t.runs[k].color = r.color * item.color;
+            }
         }
     }
     for (const GuiLabel& label : ui.labels()) {
-        UiText t = text(label.rect, label.alignment, static_cast<float>(label.fontSize), 1.f);
-        t.runs.push_back({label.text, static_cast<float>(label.fontSize), label.color});
-        frame.interface.emplace_back(std::move(t));
+        UiText& t = out.text(1, nullptr);
+        place(t, label.rect, label.alignment, static_cast<float>(label.fontSize), 1.f);
+        t.runs[0].text = label.text;
+        t.runs[0].size = static_cast<float>(label.fontSize);
+        t.runs[0].color = label.color;
     }
 }
 

@@ -47,12 +47,13 @@ struct Options {
     std::string screenshot;
     std::string audioOut;
     std::string shotsDir;
+    bool touch = false;
 };
 
 const char* kUsage =
     "usage: hunt [--headless] [--data-dir DIR] [--seed N] [--frames N] [--dt SECONDS] "
     "[--scene NAME|FILE] [--script FILE|-] [--screenshot FILE.png] [--shots-dir DIR] "
-    "[--audio-out FILE.wav]\n";
+    "[--audio-out FILE.wav] [--touch]\n";
 
 int usageError(const std::string& what) {
     std::cerr << "hunt: " << what << "\n" << kUsage;
@@ -131,6 +132,7 @@ int runProgram(const std::vector<std::string>& args) {
     app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (with --frames) to FILE");
     app.add_option("--audio-out", opt.audioOut, "Render the sound mix to FILE.wav instead of a device");
     app.add_option("--shots-dir", opt.shotsDir, "Folder the console's screenshot command writes in (default: the data folder)");
+    app.add_flag("--touch", opt.touch, "Show the on-screen touch controls, as on a touch screen");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -190,6 +192,8 @@ int runProgram(const std::vector<std::string>& args) {
         std::cerr << "hunt: cannot write the sound to " << opt.audioOut << " (see the log)\n";
         return 1;
     }
+    if (opt.touch)
+        if (auto* input = engine.system<InputSystem>()) input->state().touchScreen = true;
 
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front().name;

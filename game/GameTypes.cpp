@@ -3,6 +3,7 @@
 #include "game/animals/AnimalsTypes.h"
 #include "game/hunt/HuntTypes.h"
 #include "game/menus/MenusTypes.h"
+#include "game/rifle/RifleTypes.h"
 #include "game/state/StateTypes.h"
 
 // One call per game folder; each folder's <Folder>Types.cpp lists its own classes.
@@ -11,4 +12,5 @@ void registerGameTypes() {
     registerHuntTypes();
     registerMenusTypes();
     registerAnimalsTypes();
+    registerRifleTypes();
 }

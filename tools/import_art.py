@@ -483,7 +483,7 @@ PLANTS = [
 ]
 
 GROUNDS = {
-    "Forest": ["temp_grass_long.png", "temp_forestfloor_pine.png", "temp_dirt_gravel.dds", "temp_cliff_a.dds"],
+    "Forest": ["temp_grass_long.png", "temp_forestfloor_pine.png", "temp_cliff_a.dds", "temp_dirt_gravel.dds"],
     "Desert": ["desert_sand_dunes_100.dds", "desert_dirt_rough.dds", "desert_cliff_1.dds"],
     "Mountain": ["alpine_grass_a.png", "alpine_dirt.dds", "alpine_cliff_a.dds", "alpine_snow_a.dds"],
     "Snow": ["polar_snow_a.dds", "polar_tundra_snow.dds", "polar_cliff_a.dds"],
@@ -493,12 +493,13 @@ GROUND_KINDS = ["Low", "Mid", "Steep", "High"]
 SKIES = {"Forest": "cumulus", "Desert": "cloudless", "Mountain": "stratus", "Snow": "overcast"}
 
 SOUNDS = {
-    "rec_call_lion": "audio/actor/fauna/animal/lion_select1.ogg",
-    "rec_attack_lion": "audio/actor/fauna/animal/lion_attack1.ogg",
-    "rec_call_zebra": "audio/actor/fauna/animal/horse_idle1.ogg",
-    "rec_ambience_forest": "audio/ambient/dayscape/day_temperate_11.ogg",
-    "rec_ambience_river": "audio/ambient/water/river_slow_21.ogg",
-    "rec_step_snow": "audio/actor/singlesteps/fs_snow_11.ogg",
+    # A recording named like one of the game's sound recipes takes that recipe's place.
+    "call_lion": "audio/actor/fauna/animal/lion_select1.ogg",
+    "attack_lion": "audio/actor/fauna/animal/lion_attack1.ogg",
+    "call_zebra": "audio/actor/fauna/animal/horse_idle1.ogg",
+    "ambience_forest": "audio/ambient/dayscape/day_temperate_11.ogg",
+    "ambience_river": "audio/ambient/water/river_slow_21.ogg",
+    "step_snow": "audio/actor/singlesteps/fs_snow_11.ogg",
 }
 
 ANIMAL_TEXTURE = 512
@@ -611,8 +612,11 @@ class Importer:
         for env, sky in SKIES.items():
             faces = {}
             sources = []
-            for face in ("front", "back", "left", "right", "top"):
-                src = "art/textures/skies/%s/%s.dds.cached.dds" % (sky, face)
+            # The package names its side faces as seen from outside the cube: its "left" is the
+            # face on our right.
+            for face, theirs in (("front", "front"), ("back", "back"), ("left", "right"),
+                                 ("right", "left"), ("top", "top")):
+                src = "art/textures/skies/%s/%s.dds.cached.dds" % (sky, theirs)
                 png, _, _ = self.texture(src, SKY_FACE)
                 faces[face] = png
                 sources.append(src)
@@ -628,13 +632,18 @@ class Importer:
             for face, png in faces.items():
                 self.write("skies/%s/%s.png" % (env, face), png)
             self.credits.append(("skies/%s/*.png" % env, sources,
-                                 "decoded from DXT, scaled to %dx%d, stored as PNG; bottom.png made by the "
-                                 "tool as the mean colour of the sides' lowest rows" % (SKY_FACE, SKY_FACE)))
+                                 "decoded from DXT, scaled to %dx%d, stored as PNG; left and right swapped to "
+                                 "face inwards; bottom.png made by the tool as the mean colour of the sides' "
+                                 "lowest rows" % (SKY_FACE, SKY_FACE)))
 
     def sounds(self):
         for ours, src in SOUNDS.items():
             rel = "sounds/%s.ogg" % ours
             self.write(rel, self.read(src))
+            recipe = os.path.join(self.out, "sounds", ours + ".json")
+            if os.path.exists(recipe):
+                os.remove(recipe)
+                print("sounds/%s.json: replaced by the recording" % ours)
             self.credits.append((rel, [src], "copied unchanged"))
 
     def attribution(self):

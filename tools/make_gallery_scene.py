@@ -2,6 +2,7 @@
 """Writes assets/scenes/Gallery.json and the materials it names: the eight species side by side,
 each walking on the spot, on the ground of the four environments with their plants and rocks
 behind, under the forest sky. Run it after tools/import_art.py changes a model."""
+import argparse
 import json
 import os
 
@@ -39,6 +40,17 @@ def materials():
         out["Ground%s%s" % (env, side(i))] = {"shader": "Standard", "mainTexture": "Ground%sLow" % env,
                                              "mainTextureScale": [width / TILE, DEPTH / TILE]}
         out["Sky" + env] = {"shader": "Skybox/Cubemap", "textures": [{"name": "_Tex", "cubemap": env}]}
+        # For rolling terrain: low ground, higher ground, cliffs on steep slopes, tops (where the
+        # environment has a fourth texture).
+        layers = [{"name": "_GroundMid", "texture": "Ground%sMid" % env},
+                  {"name": "_GroundSteep", "texture": "Ground%sSteep" % env}]
+        if env in ("Forest", "Mountain"):
+            layers.append({"name": "_GroundHigh", "texture": "Ground%sHigh" % env})
+        out["Ground%sTerrain" % env] = {
+            "shader": "Standard", "mainTexture": "Ground%sLow" % env, "mainTextureScale": [80, 80],
+            "textures": layers,
+            "floats": [{"name": "_MidHeight", "value": 12}, {"name": "_HighHeight", "value": 21},
+                       {"name": "_HeightBand", "value": 2.5}, {"name": "_Steepness", "value": 0.3}]}
     return out
 
 
@@ -95,7 +107,12 @@ def write(path, doc):
 
 
 if __name__ == "__main__":
+    args = argparse.ArgumentParser(description="Writes the Gallery scene and its materials into a data folder.")
+    args.add_argument("--out", default=ASSETS, help="the data folder to write into (default: assets/)")
+    out = args.parse_args().out
+    for sub in ("materials", "scenes"):
+        os.makedirs(os.path.join(out, sub), exist_ok=True)
     for name, m in materials().items():
-        write(os.path.join(ASSETS, "materials", name + ".json"), m)
-    write(os.path.join(ASSETS, "scenes", "Gallery.json"), scene())
+        write(os.path.join(out, "materials", name + ".json"), m)
+    write(os.path.join(out, "scenes", "Gallery.json"), scene())
     print("wrote the Gallery scene and", len(materials()), "materials")

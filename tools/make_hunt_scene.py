@@ -8,7 +8,9 @@ import json
 import math
 import os
 
+import hunt_rifles
 import hunt_world
+from hunt_rifles import GUN_LAYER, RIFLES
 
 # index: (animal template, kill target, animals placed, time limit in seconds)
 LEVELS = [
@@ -23,7 +25,15 @@ TEMPLATES = [LEVELS[i][0] for i in range(16)]
 TEMPLATES[3], TEMPLATES[4] = "Deer", "Stag"
 SPOTS = [(-30, 0, 60), (0, 0, 75), (35, 0, 55), (-60, 0, 20), (60, 0, 25), (-45, 0, -35),
          (45, 0, -40), (0, 0, -70), (-80, 0, 70), (80, 0, -75)]
-GUNS = 6
+GUNS = len(RIFLES)
+RIG = "players"
+HEAD = RIG + "/FPSCamera"
+
+
+def gun_path(i):
+    return HEAD + "/Guns/Gun%d" % i
+
+
 
 assert all(k <= n for _, k, n, _ in LEVELS), "a kill target exceeds its animal count"
 assert max(n for _, _, n, _ in LEVELS) <= len(SPOTS), "more animals than spots"
@@ -76,8 +86,10 @@ hud = panel("Hud", (0, 0, 0, 0), [
             rect((0, 0), (1, 1)), {"type": "Image", "color": [1, 0.85, 0.2, 0.85], "imageType": "Filled",
                                    "fillMethod": "Radial360", "fillAmount": 0, "raycastTarget": False}]},
         text("Label", "IR", (0, 0), (1, 1), size=(0, 0), font=30)]},
+    # The plain reticle; the scope ray colours it.
     {"name": "CrossHair", "layer": 5, "components": [
-        rect(C, C, size=(24, 24)), {"type": "Image", "color": [1, 1, 1, 0.8], "raycastTarget": False}]},
+        rect(C, C, size=(40, 40)), {"type": "Image", "sprite": "AimReticle", "color": [1, 1, 1, 0.85],
+                                    "raycastTarget": False}]},
     {"name": "Minimap", "layer": 5, "components": [
         rect((0, 1), (0, 1), (110, -110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
@@ -90,8 +102,81 @@ hud = panel("Hud", (0, 0, 0, 0), [
           amin=(0.5, 0), amax=(0.5, 0), size=(900, 70), pos=(0, 120)),
 ], active=True)
 
+# The view through the scope: a round field as tall as the screen, black to both sides.
+scope_overlay = {"name": "ScopeOverlay", "layer": 5, "active": False, "components": [
+    rect((0.5, 0), (0.5, 1), size=(720, 0)),
+    {"type": "Image", "sprite": "ScopeReticle", "color": [1, 1, 1, 1], "raycastTarget": False}],
+    "children": [
+        {"name": "LeftBar", "layer": 5, "components": [
+            rect((0, 0), (0, 1), size=(1400, 0), pivot=(1, 0.5)),
+            {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]},
+        {"name": "RightBar", "layer": 5, "components": [
+            rect((1, 0), (1, 1), size=(1400, 0), pivot=(0, 0.5)),
+            {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]}]}
+
+
+def each_gun(operation, **args):
+    # One front-end per rifle model; only the active rifle's has a current rifle, so the others
+    # do nothing.
+    calls = []
+    for i in range(GUNS):
+        c = {"target": gun_path(i), "component": "GunHanddle", "operation": operation}
+        c.update(args)
+        calls.append(c)
+    return calls
+
+
+def gun_button(name, label, operation, amin, amax, pos, size=(110, 110)):
+    return {"name": name, "layer": 5, "components": [
+        rect(amin, amax, pos, size),
+        {"type": "Image", "sprite": "TouchRing", "color": [1, 1, 1, 0.55]},
+        {"type": "Button", "onClick": each_gun(operation)}],
+        "children": [text("Label", label, (0, 0), (1, 1), size=(0, 0), font=30)]}
+
+
+def area_image(name, label, sprite="TouchRing", alpha=0.45):
+    children = [text("Label", label, (0, 0), (1, 1), size=(0, 0), font=24)] if label else []
+    return {"name": name, "layer": 5, "components": [
+        rect((0, 0), (0, 0), size=(100, 100)),
+        {"type": "Image", "sprite": sprite, "color": [1, 1, 1, alpha], "raycastTarget": False}],
+        "children": children}
+
+
+# Screen areas of the touch mapping (pixels from the anchor, y down) and the buttons beside them.
+TOUCH_AREAS = {
+    "touchMove": ("BottomLeft", [50, -50, 260, 260], "MoveArea"),
+    "touchAim": ("TopRight", [0, 110, 760, 230], None),
+    "touchShoot": ("BottomRight", [-230, -60, 170, 170], "FireArea"),
+    "touchZoom": ("BottomRight", [-430, -50, 130, 130], "ScopeArea"),
+    "touchJump": ("BottomRight", [-250, -250, 120, 120], "JumpArea"),
+    "touchBreath": ("BottomRight", [-590, -50, 120, 120], "BreathArea"),
+}
+touch_panel = {"name": "TouchControls", "layer": 5, "active": False, "components": [rect((0, 0), (1, 1))],
+               "children": [
+    area_image("MoveArea", ""), area_image("MoveKnob", "", "TouchKnob", 0.6),
+    area_image("FireArea", "FIRE", alpha=0.6), area_image("ScopeArea", "SCOPE"),
+    area_image("JumpArea", "JUMP"), area_image("BreathArea", "HOLD"),
+    gun_button("ZoomInButton", "+", "ZoomButton", (1, 0.5), (1, 0.5), (-180, -150), (90, 90)),
+    gun_button("ZoomOutButton", "-", "ZoomButton1", (1, 0.5), (1, 0.5), (-180, -40), (90, 90)),
+    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -40), (100, 100)),
+    {"name": "ZoomSlider", "layer": 5, "active": False, "components": [
+        rect((1, 0.5), (1, 0.5), (-70, -80), (44, 300)),
+        {"type": "Image", "color": [0, 0, 0, 0.35]},
+        {"type": "Slider", "minValue": 0, "maxValue": 1, "direction": "BottomToTop",
+         "fillRect": "Canvas/TouchControls/ZoomSlider/Fill#RectTransform",
+         "handleRect": "Canvas/TouchControls/ZoomSlider/Handle#RectTransform",
+         "onValueChanged": each_gun("sliderValue")}],
+     "children": [
+        {"name": "Fill", "layer": 5, "components": [
+            rect((0, 0), (1, 1)), {"type": "Image", "color": [0.9, 0.8, 0.3, 0.6], "raycastTarget": False}]},
+        {"name": "Handle", "layer": 5, "components": [
+            rect((0, 0), (1, 0), size=(20, 40)), {"type": "Image", "color": [1, 1, 1, 0.9]}]}]},
+]}
+
 canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect((0, 0), (1, 1))], "children": [
+    scope_overlay,
     hud,
+    touch_panel,
     panel("BloodImage", (0.7, 0, 0, 0.45), []),
     panel("Fade", (0, 0, 0, 0), []),
     panel("ObjectivePanel", (0, 0, 0, 0.75), [
@@ -128,21 +213,97 @@ canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect(
     ]),
 ]}
 
-guns = [{"name": "Gun%d" % i, "active": i == 0, "position": [0.25, -0.25, 0.6], "children": [
-    {"name": "Bolt%d" % i, "position": [0, 0.05, 0]}]} for i in range(GUNS)]
+def touch_area(name):
+    anchor, area, image = TOUCH_AREAS[name]
+    t = {"Position": anchor, "ButtonArea": area}
+    if image:
+        t["ImgBG"] = "Canvas/TouchControls/%s#Image" % image
+    if name == "touchMove":
+        t["ImgButton"] = "Canvas/TouchControls/MoveKnob#Image"
+    return t
+
+
+def gun(i):
+    r = RIFLES[i]
+    g = gun_path(i)
+    pose = lambda clip: "rifle/" + clip
+    return {"name": "Gun%d" % i, "layer": GUN_LAYER, "active": i == 0, "position": hunt_rifles.REST,
+            "components": [
+        {"type": "Gun", "Shell": "RifleTemplates/Casing", "ShellSpawn": g + "/ShellSpawn#Transform",
+         "NormalCamera": HEAD + "#Camera", "FireRate": r["FireRate"], "KickPower": r["KickPower"],
+         "ZoomFOVLists": [float(z) for z in r["zoom"]], "CooldownTime": r["CooldownTime"],
+         "SoundGunFire": r["sound"], "SoundBoltStart": "bolt_open", "SoundBoltEnd": "bolt_close",
+         "SoundReloadStart": "reload_start", "SoundReloadEnd": "reload_end",
+         "SemiAuto": r["semi"], "Spread": r["Spread"], "Clip": r["ClipSize"], "ClipSize": r["ClipSize"],
+         "IdlePose": pose("Idle"), "ShootPose": pose("Shoot"), "ReloadPose": pose("Reload"),
+         "BoltPose": pose("Charge" if r["semi"] else "Bolt"),
+         "crossHairOwnUse": "Canvas/ScopeOverlay#Image", "simpleAim": "Canvas/Hud/CrossHair#Image",
+         "mainSlider": "Canvas/TouchControls/ZoomSlider#Slider",
+         "followCam": HEAD + "/FollowCam#Camera", "gunCam": HEAD + "/GunCam#Camera",
+         "firstGun": HEAD + "/DummyGuns/DummyGun%d" % i, "time": "TimeManager#TimeManager",
+         "followCamEndPosition": HEAD + "/FollowEnd", "followInitialPosition": HEAD + "/FollowStart#Transform"},
+        {"type": "Animation", "clip": pose("Idle"),
+         "clips": [pose(c) for c in ("Idle", "Shoot", "Bolt", "Charge", "Reload")]},
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "GunHanddle", "FPScamera": HEAD + "#Camera", "mainSlider": "Canvas/TouchControls/ZoomSlider#Slider"},
+        {"type": "FPSInputController", "FPSmotor": RIG + "#FPSController"},
+        dict({"type": "FPSInputControllerMobile", "FPSmotor": RIG + "#FPSController",
+              "touchPanel": "Canvas/TouchControls"}, **{n: touch_area(n) for n in TOUCH_AREAS})],
+            "children": [hunt_rifles.model(i), {"name": "ShellSpawn", "position": [0.03, 0.012, -0.04]}]}
+
+
 dummy_guns = [{"name": "DummyGun%d" % i, "active": i == 0} for i in range(GUNS)]
 
-player = {"name": "Player", "tag": "Player", "position": [0, 1.7, 0], "children": [
-    {"name": "FPSCamera", "tag": "MainCamera", "components": [
-        {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500, "clearFlags": "Skybox"},
-        {"type": "ColorTint", "enabled": False, "color": [1, 0.45, 0.2, 1]},
-        {"type": "AudioListener"}],
-     "children": [{"name": "Guns", "children": guns}, {"name": "DummyGuns", "children": dummy_guns},
-                  # Draws the organ markers (layer 8) over everything while the infrared view runs.
-                  {"name": "AnimalCamera", "components": [
-                      {"type": "Camera", "enabled": False, "depth": 1, "clearFlags": "DepthOnly",
-                       "cullingMask": 256, "farClipPlane": 1500}]}]},
-]}
+
+def rig(name, active, armed):
+    """A player: a body on a character controller with the motor and the look controller, the head
+    camera, the rifle camera over it, the bullet camera's rest place and the rifles."""
+    head_children = [
+        # Draws the rifle models (their own layer) over the world; moves to the eyepiece on "zoom".
+        {"name": "GunCam", "components": [
+            {"type": "Camera", "depth": 2, "clearFlags": "DepthOnly", "cullingMask": 1 << GUN_LAYER,
+             "fieldOfView": 55, "nearClipPlane": 0.01, "farClipPlane": 5},
+            {"type": "Animator", "controller": "RifleCam"}]},
+        # The bullet camera, off, at the pose where every bullet ride ends.
+        {"name": "FollowCam", "position": [-0.545, 0.06999969, -0.982], "rotation": [0, 27.055, 0],
+         "components": [{"type": "Camera", "enabled": False, "depth": 3, "farClipPlane": 1500}]},
+        {"name": "FollowStart", "position": [-0.3, 0.05, 0.4], "rotation": [0, 10, 0]},
+        {"name": "FollowEnd", "position": [-0.25, 0.05, 0.9]},
+        # Draws the organ markers (layer 8) over everything while the infrared view runs, zoomed
+        # with the scope.
+        {"name": "AnimalCamera", "components": [
+            {"type": "Camera", "enabled": False, "depth": 1, "clearFlags": "DepthOnly",
+             "cullingMask": 256, "farClipPlane": 1500},
+            {"type": "ThermalCamView", "NormalCam": name + "/FPSCamera#Camera"}]},
+    ]
+    if armed:
+        head_children += [{"name": "Guns", "children": [gun(i) for i in range(GUNS)]},
+                          {"name": "DummyGuns", "children": dummy_guns}]
+    return {"name": name, "tag": "Player", "layer": 2, "active": active, "position": [0, 0.95, 0], "components": [
+        {"type": "CharacterController", "height": 1.8, "radius": 0.35, "stepOffset": 0.4},
+        {"type": "FirstPersonMotor"},
+        {"type": "FPSController", "FPSCamera": name + "/FPSCamera#Camera", "FPSmain": name + "/FPSCamera",
+         "GunView": name + "/FPSCamera/GunCam#Camera"}],
+            "children": [
+        {"name": "Body", "components": [{"type": "MeshFilter", "mesh": "Capsule"},
+                                        {"type": "MeshRenderer", "enabled": False, "materials": ["Stone"]}]},
+        {"name": "FPSCamera", "tag": "MainCamera", "position": [0, 0.72, 0], "components": [
+            {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500, "clearFlags": "Skybox",
+             "cullingMask": ~(1 << GUN_LAYER)},
+            {"type": "ColorTint", "enabled": False, "color": [1, 0.45, 0.2, 1]},
+            {"type": "AudioListener"}],
+         "children": head_children},
+        {"name": "MapMarker", "position": [0, 1.4, 0]}]}
+
+
+# Spent casings, copied by the rifles; the holder keeps the template itself from running.
+rifle_templates = {"name": "RifleTemplates", "active": False, "children": [
+    {"name": "Casing", "components": [
+        {"type": "MeshFilter", "mesh": "RifleCasing"}, {"type": "MeshRenderer", "materials": ["Brass"]},
+        {"type": "CapsuleCollider", "radius": 0.006, "height": 0.054, "direction": 2},
+        {"type": "Rigidbody", "mass": 0.02},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 0.5, "maxDistance": 30},
+        {"type": "ShellDrop", "Sounds": ["casing_drop"]}]}]}
 
 levels = {"name": "LevelSetup", "components": [{
     "type": "KQ_LevelsContoller",
@@ -164,9 +325,9 @@ controller = {"name": "GameController", "tag": "GameController", "components": [
     "UICanvas": "Canvas",
     "ObjectivePanel": "Canvas/ObjectivePanel",
     "minimap": "Canvas/Hud/Minimap",
-    "GunsModel": ["Player/FPSCamera/Guns/Gun%d" % i for i in range(GUNS)],
-    "DummyGuns": ["Player/FPSCamera/DummyGuns/DummyGun%d" % i for i in range(GUNS)],
-    "GunsBolt": ["Player/FPSCamera/Guns/Gun%d/Bolt%d" % (i, i) for i in range(GUNS)],
+    "GunsModel": [gun_path(i) for i in range(GUNS)],
+    "DummyGuns": [HEAD + "/DummyGuns/DummyGun%d" % i for i in range(GUNS)],
+    "GunsBolt": [gun_path(i) + "/Model/Bolt" for i in range(GUNS)],
     "hitText": "Canvas/Hud/HitText", "ScoreText": "Canvas/Hud/ScoreText",
     "HuntedAnimal": "Canvas/Hud/HuntedAnimal#Text",
     "loadingimage": "Canvas/LoadingPanel/LoadingBar#Image",
@@ -192,9 +353,12 @@ for i in range(len(forest_trees["children"])):
 landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, (-22, -18), ground)]}
 water = {"name": "Water", "children": [{"prefab": "Lake", "name": "Lake", "position": [70, 0.05, 60],
                                         "scale": [6, 1, 4]}]}
-hunt_world.give_player_health(player)
-# The player rigs the objective tracker switches between (0: armed, 1: the second rig).
-RIGS = ("Player", None)
+# The player rigs the objective tracker switches between (0: armed, 1: the second rig), each with
+# its health.
+RIGS = (RIG, "players1")
+rigs = [rig(RIG, True, True), rig("players1", False, False)]
+for r in rigs:
+    hunt_world.give_player_health(r)
 
 scene = {"objects": [
     {"name": "Clock", "components": [{"type": "Timer", "timerText": "Canvas/Hud/TimerText#Text",
@@ -221,7 +385,8 @@ scene = {"objects": [
     hunt_world.weather(),
     hunt_world.ambience(),
     hunt_world.environment_handle(groups, ["Water/Lake"], "ForestTrees", "Canvas/Hud/InfraredButton"),
-    player,
+] + rigs + [
+    rifle_templates,
     {"name": "Targets_Root", "children": [{"name": "Spot%d" % i, "position": list(p),
                                            "rotation": [0, 37 * i % 360, 0]} for i, p in enumerate(SPOTS)]},
     {"name": "Player_Root", "children": [{"name": "PlayerSpot0", "position": [0, 1.7, 0]},
@@ -230,17 +395,21 @@ scene = {"objects": [
      "children": [{"prefab": name, "name": name, "components": hunt_world.behaviour(name)} for name in TEMPLATES]},
     hunt_world.aggressive_models(),
     canvas,
-] + hunt_world.objectives(LEVELS, "Player", RIGS)}
+] + hunt_world.objectives(LEVELS, RIG, RIGS)}
 
 here = os.path.dirname(os.path.abspath(__file__))
-args = argparse.ArgumentParser(description="Writes the hunting scene into a data folder's scenes/.")
+args = argparse.ArgumentParser(description="Writes the hunting scene into a data folder's scenes/, "
+                                           "with the rifles' clips and materials beside it.")
 args.add_argument("--out", default=os.path.join(here, "..", "assets"),
                   help="the data folder to write into (default: the repository's assets/)")
-data = args.parse_args().out
+data_folder = args.parse_args().out
+hunt_rifles.write_assets(data_folder)
+if os.path.normpath(data_folder) == os.path.normpath(os.path.join(here, "..", "assets")):
+    hunt_rifles.write_rack(os.path.join(here, "..", "tests", "game", "rifle", "fixtures", "rifle_rack.json"))
 
 
 def dump(parts, content):
-    path = os.path.join(data, *parts)
+    path = os.path.join(data_folder, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(content, f, indent=1)
@@ -249,8 +418,8 @@ def dump(parts, content):
 
 for name, material in hunt_world.MATERIALS.items():
     dump(("materials", name + ".json"), material)
-hunt_world.write_controllers(data, dump)
-out_folder = os.path.join(data, "scenes")
+hunt_world.write_controllers(data_folder, dump)
+out_folder = os.path.join(data_folder, "scenes")
 os.makedirs(out_folder, exist_ok=True)
 out = os.path.join(out_folder, "KQ_MYGame_Play.json")
 with open(out, "w") as f:

@@ -1,6 +1,7 @@
 // The demo scene as the program draws it (engine frame, frame drawer, interface) offscreen at
 // 1280x720, against a frame of the same program that only clears. A frame counts once the GL has
-// finished it, so the figure is the whole frame and not just command submission.
+// finished it, so the figure is the whole frame and not just command submission. Beside them,
+// resident memory over 10,000 offscreen frames of the hunting scene.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Console.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
@@ -21,9 +24,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/gl/GlRenderer.h"
+
+#include "tests/support/CountingAllocator.h"
 
 namespace hunt {
 namespace {
@@ -151,18 +156,27 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 
 void BM_DemoSceneFrame(benchmark::State& state) { run(state, "Demo", demoSeconds); }
 
-// The hunting scene, with the level's briefing up and with the hunt under way (the player pressed
-// OK), for comparison with the demo.
+// The imported models side by side: eight skinned animals walking, foliage, a cube-map sky.
+void BM_GallerySceneFrame(benchmark::State& state) {
+    std::vector<double> seconds;
+    run(state, "Gallery", seconds);
+}
+
+// The hunting scene, with the level's briefing up (0), with the hunt under way and the rifle in
+// view (1: the player pressed OK), and looking through the raised scope (2), for comparison with
+// the demo.
 void BM_HuntSceneFrame(benchmark::State& state) {
     Program p;
     if (!p.open("KQ_MYGame_Play")) {
         state.SkipWithError("cannot draw the hunting scene");
         return;
     }
-    if (state.range(0) == 1) {
+    if (state.range(0) >= 1) {
         Console console(p.engine);
         console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
-        for (int i = 0; i < 10; ++i) p.frame();
+        console.run("set Clock#Timer.time 100000");  // the level does not run out meanwhile
+        if (state.range(0) == 2) console.run("set players/FPSCamera/Guns/Gun0#Gun.Zooming true");
+        for (int i = 0; i < 40; ++i) p.frame();
     }
     const CpuMeter cpu;
     for (auto _ : state) p.frame();
@@ -193,12 +207,79 @@ void BM_DemoSceneGameLoop(benchmark::State& state) {
     count(p, state);
 }
 
+// Resident memory of the process in megabytes, from /proc.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The offscreen loop of `--screenshot --frames` on the hunting scene: frames and swaps with no
+// finish, for 10,000 frames. Nothing but the renderer's frame pacing keeps software GL from
+// queueing frames, so resident memory stays flat only if that works. Reported: resident memory
+// after the first 100 frames, at the end, the peak, and the growth from the first to the peak.
+void BM_OffscreenResidentMemory(benchmark::State& state) {
+    Program p;
+    if (!p.open("KQ_MYGame_Play")) {
+        state.SkipWithError("cannot draw the hunting scene");
+        return;
+    }
+    const int frames = 10000;
+    double start = 0, peak = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < frames; ++i) {
+            p.engine.frame(1.f / 60);
+            p.drawer->present();
+            if (i == 99) start = residentMegabytes();
+            if (i >= 99 && i % 50 == 0) peak = std::max(peak, residentMegabytes());
+        }
+    }
+    const double end = residentMegabytes();
+    peak = std::max(peak, end);
+    state.counters["frames"] = frames;
+    state.counters["rss_mb_after_100"] = start;
+    state.counters["rss_mb_end"] = end;
+    state.counters["rss_mb_peak"] = peak;
+    state.counters["growth_percent"] = start > 0 ? 100.0 * (peak - start) / start : 0;
+}
+
+// Heap allocations (operator new: ours and the standard library's on our behalf; the GL driver
+// and the C libraries allocate through malloc and are not counted) of a steady drawn frame, with
+// what the frame asked of the GL: draw calls and uniform values set. Scenes: 0 the demo, 1 the
+// hunting scene with its briefing up, 2 the hunt under way.
+void BM_DrawnFrameAllocations(benchmark::State& state) {
+    Program p;
+    const bool hunting = state.range(0) > 0;
+    if (!p.open(hunting ? "KQ_MYGame_Play" : "Demo")) {
+        state.SkipWithError("cannot draw the scene");
+        return;
+    }
+    if (state.range(0) == 2) {
+        Console console(p.engine);
+        console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
+        for (int i = 0; i < 30; ++i) p.frame();
+    }
+    for (int i = 0; i < 30; ++i) p.frame();
+    const long before = test::allocationCount();
+    const long long bytesBefore = test::allocatedBytes();
+    for (auto _ : state) p.frame();
+    const double frames = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["allocations_per_frame"] = double(test::allocationCount() - before) / frames;
+    state.counters["bytes_per_frame"] = double(test::allocatedBytes() - bytesBefore) / frames;
+    const RenderStats& drawn = p.drawer->stats();
+    state.counters["draw_calls"] = drawn.drawCalls;
+    state.counters["uniform_sets"] = drawn.uniformSets;
+}
+
 // Three repetitions each, reported with their median: the machine is shared, and a single pass
 // can land in a moment of load from elsewhere.
 BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
-BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_GallerySceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_DrawnFrameAllocations)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_OffscreenResidentMemory)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace hunt

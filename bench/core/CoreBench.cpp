@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
-#include "engine/data/SceneFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/FileLoaders.h"
+#include "engine/data/SceneFile.h"
 
 #include "tests/support/CountingAllocator.h"
 

@@ -13,8 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/physics/world/PhysicsWorld.h"
 
 using namespace hunt;
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -130,6 +131,42 @@ void BM_AllHits_RawBullet(benchmark::State& state) {
     state.counters["rays/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The world of the side-by-side measurement in issue 13 (a 257 x 257 heightfield and 200 boxes),
+// cast 500 first-hit rays a step, here the eye-level shots. Reported in nanoseconds a ray, and
+// printed at the end beside the figures measured there for the other engine and for ours before
+// the terrain got its own ray walker.
+double g_peerNsPerRay = 0;
+
+void BM_PeerRaySet(benchmark::State& state) {
+    Scene& s = scene();
+    constexpr int kPerStep = 500;
+    size_t next = 0, hits = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < kPerStep; ++k) {
+            const Ray& r = s.rays[next++ & (kRays - 1)];
+            auto hit = s.world.raycast(r.origin, r.dir, r.length);
+            hits += hit.has_value();
+            benchmark::DoNotOptimize(hit);
+        }
+    }
+    const double rays = double(state.iterations()) * kPerStep;
+    state.counters["ns_per_ray"] = benchmark::Counter(rays, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hit%"] = 100.0 * double(hits) / std::max(rays, 1.0);
+    state.SetItemsProcessed(int64_t(rays));
+}
+BENCHMARK(BM_PeerRaySet)->Unit(benchmark::kMicrosecond);
+
+// Keeps the last run's figure for the summary line.
+class PeerReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.benchmark_name().rfind("BM_PeerRaySet", 0) == 0 && r.iterations > 0)
+                g_peerNsPerRay = r.GetAdjustedRealTime() * 1e3 / 500.0;  // microseconds a step
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 }  // namespace
 
 // Argument 0: eye-level shots, 1: straight down.
@@ -138,4 +175,19 @@ BENCHMARK(BM_FirstHit_RawBullet)->Arg(0)->Arg(1);
 BENCHMARK(BM_AllHits_Ours)->Arg(0)->Arg(1);
 BENCHMARK(BM_AllHits_RawBullet)->Arg(0)->Arg(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    PeerReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (g_peerNsPerRay > 0) {
+        // Figures of issue 13 (min-max of its runs on this machine).
+        constexpr double kPeerLow = 3310, kPeerHigh = 3700, kBeforeLow = 2320, kBeforeHigh = 2370;
+        std::printf("peer ray set, 500 first-hit rays a step: %.0f ns a ray; the other engine %.0f-%.0f ns "
+                    "(%.1f-%.1fx ours), ours before %.0f-%.0f ns (goal: 7x cheaper than the other engine, "
+                    "<= 500 ns)\n",
+                    g_peerNsPerRay, kPeerLow, kPeerHigh, kPeerLow / g_peerNsPerRay, kPeerHigh / g_peerNsPerRay,
+                    kBeforeLow, kBeforeHigh);
+    }
+    return 0;
+}

@@ -2,6 +2,10 @@
 // against rewriting a whole 20-key XML file with fsync and rename for every change, the way
 // phone preference stores commit. Each write is timed on its own so that the median and the
 // 99.9th percentile can be reported; the XML run also reports how many times slower it is.
+// HUNT_SLOW_WRITES=FILE writes the times of the 40 slowest store writes to FILE, to find what they
+// waited for in a scheduler trace taken at the same time (perf record -k CLOCK_MONOTONIC
+// -e sched:sched_switch --call-graph dwarf). On a loaded machine most of the tail is the writer
+// being preempted; `chrt -f 20` keeps that out and leaves what the store itself waits for.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -85,11 +89,14 @@ void BM_PrefStoreWrite(benchmark::State& state) {
     std::vector<std::string> keys;
     for (int k = 0; k < kKeys; ++k) keys.push_back(keyName(k));
     std::vector<double> nanos;
+    std::vector<int64_t> startNs;
     nanos.reserve(static_cast<size_t>(state.max_iterations));
+    startNs.reserve(static_cast<size_t>(state.max_iterations));
     int i = 0;
     for (auto _ : state) {
         int k = i % kKeys;
         auto start = Clock::now();
+        startNs.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count());
         if (isTextKey(k))
             store->setString(keys[k], "value-" + std::to_string(i));
         else
@@ -99,6 +106,19 @@ void BM_PrefStoreWrite(benchmark::State& state) {
         ++i;
     }
     if (!store->persistent()) state.SkipWithError("a write failed");
+    if (const char* out = getenv("HUNT_SLOW_WRITES")) {
+        // The slowest writes' times on the monotonic clock, to match against a trace taken
+        // with `perf record -k CLOCK_MONOTONIC -e sched:sched_switch --call-graph dwarf`.
+        std::vector<size_t> order(nanos.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nanos[a] > nanos[b]; });
+        if (FILE* f = std::fopen(out, "w")) {
+            for (size_t k = 0; k < std::min<size_t>(order.size(), 40); ++k)
+                std::fprintf(f, "%lld %lld\n", static_cast<long long>(startNs[order[k]]),
+                             static_cast<long long>(startNs[order[k]] + static_cast<int64_t>(nanos[order[k]])));
+            std::fclose(f);
+        }
+    }
     g_store = summarize(nanos);
     report(state, g_store);
 }

@@ -8,12 +8,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/math/ValueNoise.h"
 #include "engine/render/content/MeshFactory.h"
 #include "engine/render/content/ModelBuilder.h"
 #include "engine/render/content/StaticBatch.h"
 #include "engine/render/content/Terrain.h"
-#include "engine/math/ValueNoise.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
 
 namespace hunt {

@@ -37,7 +37,22 @@ Quaternion ClipCurve::sampleRotation(float time) const {
     if (rotations.empty()) return Quaternion::identity();
     Segment s = locate(times, time);
     if (s.fraction <= 0 || s.index + 1 >= rotations.size()) return rotations[s.index];
-    return Quaternion::slerp(rotations[s.index], rotations[s.index + 1], s.fraction);
+    const Quaternion& a = rotations[s.index];
+    Quaternion b = rotations[s.index + 1];
+    float d = Quaternion::dot(a, b);
+    if (d < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        d = -d;
+    }
+    // Keys a few degrees apart (imported clips have one every frame): a normalised straight
+    // blend is within a thousandth of a degree of the arc and costs no trigonometry.
+    if (d > 0.9995f) {
+        const float t = s.fraction, u = 1 - t;
+        Quaternion q{a.x * u + b.x * t, a.y * u + b.y * t, a.z * u + b.z * t, a.w * u + b.w * t};
+        const float len = std::sqrt(Quaternion::dot(q, q));
+        if (len > 1e-6f) return {q.x / len, q.y / len, q.z / len, q.w / len};
+    }
+    return Quaternion::slerp(a, b, s.fraction);
 }
 
 AnimationClip::AnimationClip(std::string name, WrapMode wrap) : wrapMode(wrap) {

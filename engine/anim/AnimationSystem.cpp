@@ -7,8 +7,8 @@
 #include "engine/anim/AnimationClipFile.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerFile.h"
-#include "engine/core/Engine.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/Engine.h"
 
 namespace hunt {
 namespace {

@@ -4,11 +4,12 @@
 #include <filesystem>
 
 #include "engine/audio/AudioError.h"
+#include "engine/audio/OggFile.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 
@@ -77,14 +78,17 @@ void AudioClipAsset::installLoader(AssetRegistry& assets, std::shared_ptr<SoundL
                 return nullptr;
             }
             const std::filesystem::path wav = folder / (name + ".wav");
+            const std::filesystem::path ogg = folder / (name + ".ogg");
             std::error_code ec;
-            if (!std::filesystem::is_regular_file(wav, ec)) {
-                error = "no AudioClip named '" + name + "' (no recipe or WAV file in " +
+            const bool isWav = std::filesystem::is_regular_file(wav, ec);
+            if (!isWav && !std::filesystem::is_regular_file(ogg, ec)) {
+                error = "no AudioClip named '" + name + "' (no recipe, WAV or Ogg file in " +
                         folder.string() + ")";
                 return nullptr;
             }
             try {
-                auto clip = std::make_shared<AudioClip>(WavFile::read(wav.string()));
+                auto clip = std::make_shared<AudioClip>(isWav ? WavFile::read(wav.string())
+                                                              : OggFile::read(ogg.string()));
                 clip->setName(name);
                 return std::make_unique<AudioClipAsset>(std::move(clip));
             } catch (const AudioError& e) {

@@ -12,7 +12,7 @@ class SoundLibrary;
 
 // A clip as the asset registry holds it, so scene files can name clips ("clip": "bolt_open").
 // Loaded by name from the data folder's sounds/: a sound recipe of that name first, else the WAV
-// file sounds/<name>.wav.
+// file sounds/<name>.wav, else the Ogg Vorbis recording sounds/<name>.ogg.
 class AudioClipAsset : public Asset {
     HUNT_ASSET("AudioClip")
 public:

@@ -6,9 +6,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/core/AssetRegistry.h"
 
 namespace hunt {
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Value.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/Value.h"
 
 namespace hunt {
 

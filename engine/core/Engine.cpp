@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/Log.h"
 
 namespace hunt {
 namespace {

@@ -17,6 +17,7 @@ void setFixedDeltaTime(float seconds) {
     if (seconds > 0 && std::isfinite(seconds)) t().fixedDeltaTime = seconds;
 }
 float time() { return static_cast<float>(t().time); }
+float fixedTime() { return static_cast<float>(t().fixedTime); }
 float realtimeSinceStartup() { return static_cast<float>(t().realtimeSinceStartup); }
 uint64_t frameCount() { return t().frameCount; }
 int targetFrameRate() { return t().targetFrameRate; }

@@ -29,6 +29,8 @@ float unscaledDeltaTime();
 float fixedDeltaTime();
 void setFixedDeltaTime(float seconds);
 float time();
+// Game seconds simulated by physics steps so far.
+float fixedTime();
 float realtimeSinceStartup();
 uint64_t frameCount();
 int targetFrameRate();

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Value.h"
 #include "engine/core/FieldType.h"
+#include "engine/core/Value.h"
 
 namespace hunt {
 

@@ -1,7 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Transform.h"
 
 namespace hunt {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Scene.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Scene.h"
 
 namespace hunt {
 

@@ -3,14 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
-#include "engine/core/FileRead.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/Cloner.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FieldCodec.h"
-#include "engine/data/Prefab.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/Prefab.h"
 
 namespace hunt {
 namespace {

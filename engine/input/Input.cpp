@@ -69,6 +69,8 @@ bool cursorVisible() {
 void setCursorVisible(bool visible) {
     if (InputState* s = mutableState()) s->setCursorVisible(visible);
 }
+bool touchSupported() { return state() && state()->touchScreen; }
+
 bool cursorLocked() {
     return state() && state()->cursorLocked();
 }

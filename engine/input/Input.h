@@ -24,6 +24,8 @@ bool getMouseButtonDown(int button);
 bool getMouseButtonUp(int button);
 Vector2 mousePosition();
 int touchCount();
+// Whether the device has a touch screen, or the game was started for touch.
+bool touchSupported();
 Touch getTouch(int index);
 bool cursorVisible();
 void setCursorVisible(bool visible);

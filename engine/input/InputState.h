@@ -38,6 +38,9 @@ public:
     bool mouseFollowsTouch = true;
     // The left mouse button acts as finger 0, for machines without a touch screen.
     bool mouseAsTouch = false;
+    // The device has a touch screen (the window back end finds one, or the game was started for
+    // touch): the game shows its on-screen controls.
+    bool touchScreen = false;
     // Asked when a pointer goes down at a position: true when the interface takes it. Unset:
     // nothing is taken.
     std::function<bool(Vector2)> takesPointer;

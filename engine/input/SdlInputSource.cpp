@@ -77,6 +77,7 @@ void SdlInputSource::followPointerWishes() {
     InputState* s = state();
     if (!s) return;
     if (autoMouseAsTouch) s->mouseAsTouch = SDL_GetNumTouchDevices() == 0;
+    if (SDL_GetNumTouchDevices() > 0) s->touchScreen = true;
     if (!window_) return;
     const bool locked = s->cursorLocked() && status_.focused;
     if (locked != relativeMode_) {

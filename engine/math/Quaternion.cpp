@@ -165,7 +165,13 @@ Vector3 Quaternion::eulerAngles() const {
             wrapDegreesFloat(z * kRad2Deg)};
 }
 
-Quaternion Quaternion::normalized() const { return fromGlm(normalizedOrIdentity(toGlm(*this))); }
+Quaternion Quaternion::normalized() const {
+    // Already a unit quaternion to float precision (every transform's rotation, every frame):
+    // nothing to do.
+    const float n = x * x + y * y + z * z + w * w;
+    if (std::fabs(n - 1.f) < 2e-7f) return *this;
+    return fromGlm(normalizedOrIdentity(toGlm(*this)));
+}
 
 Quaternion Quaternion::operator*(Quaternion o) const { return fromGlm(toGlm(*this) * toGlm(o)); }
 

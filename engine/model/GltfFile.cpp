@@ -553,26 +553,34 @@ private:
                     why = "animation '" + a.name + "': keys and values do not match";
                     return false;
                 }
-                const std::string path = out_.pathOf(node->second);
                 const int comps = out.components();
+                CurveProperty property;
+                if (ch.target_path == "translation" && comps == 3) property = CurveProperty::Position;
+                else if (ch.target_path == "rotation" && comps == 4) property = CurveProperty::Rotation;
+                else if (ch.target_path == "scale" && comps == 3) property = CurveProperty::Scale;
+                else continue;  // morph weights, or a track of the wrong shape
+                ClipCurve& curve = clip->addCurve(out_.pathOf(node->second), property);
+                curve.times.clear();
+                curve.vectors.clear();
+                curve.rotations.clear();
+                curve.times.reserve(keys);
                 for (size_t k = 0; k < keys; ++k) {
                     const size_t at = cubic ? k * 3 + 1 : k;  // the value between the tangents
                     const double t = in.get(k, 0);
-                    if (!finite(t) || t < 0) {
-                        why = "animation '" + a.name + "': a key time is negative or not finite";
+                    if (!finite(t) || t < 0 || (k > 0 && t < curve.times.back())) {
+                        why = "animation '" + a.name + "': key times are negative, not finite or out of order";
                         return false;
                     }
-                    const float time = static_cast<float>(t);
-                    if (ch.target_path == "translation" && comps == 3) {
-                        clip->addPositionKey(path, time, mirror(out.get(at, 0), out.get(at, 1), out.get(at, 2)));
-                    } else if (ch.target_path == "rotation" && comps == 4) {
-                        clip->addRotationKey(path, time, mirror(out.get(at, 0), out.get(at, 1),
-                                                                out.get(at, 2), out.get(at, 3)));
-                    } else if (ch.target_path == "scale" && comps == 3) {
-                        clip->addScaleKey(path, time,
-                                          {static_cast<float>(out.get(at, 0)), static_cast<float>(out.get(at, 1)),
-                                           static_cast<float>(out.get(at, 2))});
-                    }
+                    curve.times.push_back(static_cast<float>(t));
+                    if (property == CurveProperty::Position)
+                        curve.vectors.push_back(mirror(out.get(at, 0), out.get(at, 1), out.get(at, 2)));
+                    else if (property == CurveProperty::Rotation)
+                        curve.rotations.push_back(
+                            mirror(out.get(at, 0), out.get(at, 1), out.get(at, 2), out.get(at, 3)));
+                    else
+                        curve.vectors.push_back({static_cast<float>(out.get(at, 0)),
+                                                 static_cast<float>(out.get(at, 1)),
+                                                 static_cast<float>(out.get(at, 2))});
                 }
             }
             out_.clips.push_back(std::move(clip));
@@ -633,8 +641,9 @@ std::unique_ptr<ModelAsset> GltfFile::load(const std::string& path, std::string&
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (bytes.size() != size) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (!in || in.gcount() != static_cast<std::streamsize>(size)) {
         error = path + ": cannot be read";
         return nullptr;
     }

@@ -84,6 +84,27 @@ void installModelAssetLoaders(AssetRegistry& assets) {
         return mdl->materials[0]->copy();
     });
 
+    AssetRegistry::Loader textures = assets.loader("Texture");
+    assets.setLoader("Texture", [reg, textures](const std::string& name, std::string& error)
+                                    -> std::unique_ptr<Asset> {
+        std::string own;
+        if (textures)
+            if (auto t = textures(name, own)) return t;
+        const bool modelFile =
+            usableName(name) && std::filesystem::is_regular_file(inFolder(*reg, "models/" + name + ".glb"));
+        if (!modelFile) {
+            error = own;
+            return nullptr;
+        }
+        ModelAsset* mdl = model(*reg, name, error);
+        if (!mdl) return nullptr;
+        for (const auto& m : mdl->materials)
+            if (const TextureAsset* t = m->mainTexture.get())
+                return std::make_unique<TextureAsset>(*t->texture());
+        error = "model '" + name + "' has no texture";
+        return nullptr;
+    });
+
     AssetRegistry::Loader clips = assets.loader("AnimationClip");
     assets.setLoader("AnimationClip", [reg, clips](const std::string& name, std::string& error)
                                           -> std::unique_ptr<Asset> {

@@ -69,8 +69,15 @@ std::vector<uint8_t> NavMeshBuilder::bake(const NavGeometry& geom, const NavBake
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > 8192 || cfg.height > 8192)
-        return failed("grid too large for one tile; use a coarser cell size");
+    // The bake's time and memory go with the cell count, so the count is bounded, not each side:
+    // a long thin strip is fine, a large square at a fine cell size is refused before any work.
+    const long long cells = static_cast<long long>(cfg.width) * cfg.height;
+    if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > 8192 || cfg.height > 8192 || cells > kMaxCells) {
+        const std::string why = "grid of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                                " cells is more than one tile holds (" + std::to_string(kMaxCells) +
+                                " cells); use a coarser cell size";
+        return failed(why.c_str());
+    }
 
     rcContext ctx(false);
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/physics/world/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/world/CharacterMotor.h"
 
 namespace hunt {
 

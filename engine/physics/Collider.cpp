@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/world/PhysicsWorld.h"
 
 namespace hunt {
 

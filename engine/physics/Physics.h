@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/physics/world/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/world/LayerMask.h"
 
 namespace hunt {
 

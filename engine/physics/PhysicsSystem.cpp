@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/world/PhysicsWorld.h"
 
 namespace hunt {
 

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/FirstPersonMotor.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -20,6 +21,7 @@ void registerPhysicsTypes() {
     r.add<TerrainCollider>();
     r.add<Rigidbody>();
     r.add<CharacterController>();
+    r.add<FirstPersonMotor>();
 }
 
 }  // namespace hunt

@@ -137,6 +137,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
     std::error_code ec;
     s.path = fs::absolute(filePath, ec).string();
     if (ec) s.path = filePath;
+    WalCheckpointer::beforeFirstOpen();
 
     std::vector<PrefRow> rows;
     setAsideCompanion(s.path, "-wal");

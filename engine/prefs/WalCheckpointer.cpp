@@ -1,10 +1,18 @@
 #include "engine/prefs/WalCheckpointer.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
 namespace hunt {
+
+void WalCheckpointer::beforeFirstOpen() {
+    // Refused (harmlessly) once SQLite is in use.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
 
 WalCheckpointer::WalCheckpointer(const std::string& path) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
@@ -26,6 +34,9 @@ WalCheckpointer::WalCheckpointer(const std::string& path) {
         db_ = nullptr;
         return;
     }
+    // The log exists once a connection has read the database in WAL mode.
+    logFd_ = ::open((path + "-wal").c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    reserveLogRoom();
     thread_ = std::thread([this] { run(); });
 }
 
@@ -34,7 +45,7 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 void WalCheckpointer::noteWrite() {
-    if (pending_.fetch_add(1, std::memory_order_relaxed) + 1 == kBatch) {
+    if ((pending_.fetch_add(1, std::memory_order_relaxed) + 1) % kReserveEvery == 0) {
         { std::lock_guard lock(mutex_); }
         wake_.notify_one();
     }
@@ -53,17 +64,43 @@ void WalCheckpointer::stop() {
     if (thread_.joinable()) thread_.join();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    if (logFd_ >= 0) ::close(logFd_);
+    logFd_ = -1;
+}
+
+void WalCheckpointer::reserveLogRoom() {
+    struct stat st {};
+    if (logFd_ < 0 || fstat(logFd_, &st) != 0) return;
+    // Room beyond the end is kept in steps, so most looks change nothing.
+    if (reservedEnd_ - st.st_size >= kReserveAhead / 2) return;
+    const long long end = st.st_size + kReserveAhead;
+    if (fallocate(logFd_, FALLOC_FL_KEEP_SIZE, 0, end) != 0) {
+        Log::info("preferences: no disk room can be reserved for the write-ahead log; writes make it grow");
+        ::close(logFd_);
+        logFd_ = -1;
+        return;
+    }
+    reservedEnd_ = end;
 }
 
 void WalCheckpointer::run() {
     std::unique_lock lock(mutex_);
+    int sinceCheckpoint = 0;
+    auto lastCheckpoint = std::chrono::steady_clock::now();
     while (!stopping_) {
-        wake_.wait_for(lock, kInterval, [this] { return stopping_ || pending_.load() >= kBatch; });
+        wake_.wait_for(lock, kInterval, [this] { return stopping_ || pending_.load() >= kReserveEvery; });
         if (stopping_) break;
-        if (pending_.exchange(0) == 0) continue;
+        sinceCheckpoint += pending_.exchange(0);
+        if (sinceCheckpoint == 0) continue;
         lock.unlock();
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        runs_.fetch_add(1);
+        reserveLogRoom();
+        const auto now = std::chrono::steady_clock::now();
+        if (sinceCheckpoint >= kBatch || now - lastCheckpoint >= kInterval) {
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            runs_.fetch_add(1);
+            sinceCheckpoint = 0;
+            lastCheckpoint = now;
+        }
         lock.lock();
     }
 }

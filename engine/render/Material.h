@@ -42,6 +42,9 @@ struct MaterialFloat {
 // "Transparent" or starting "Particles" are alpha-blended. Floats the drawing reads:
 // "_Reflection" (strength of the "_Cube" term, default 0.6), "_Cull" (0 draws both sides),
 // "_Cutoff" (above 0, texels with less alpha are cut out: foliage).
+// Ground: textures "_GroundMid", "_GroundHigh", "_GroundSteep" blend over the main texture by
+// world height ("_MidHeight", "_HighHeight", over +-"_HeightBand" metres) and by slope
+// ("_Steepness", 1 - normal.y, from 0 flat to 1 sheer).
 // The skybox material reads "_Cube" for a cube-map sky, else colours "_TopColor",
 // "_HorizonColor" and "_BottomColor" for a gradient.
 //

@@ -13,6 +13,7 @@
 #include "engine/render/CubemapAsset.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"
+#include "engine/render/content/RifleMeshes.h"
 #include "engine/render/TextureAsset.h"
 
 namespace hunt {
@@ -99,8 +100,10 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
     assets.setLoader("Mesh", [](const std::string& name, std::string& error)
                                  -> std::unique_ptr<Asset> {
         if (auto m = MeshAsset::primitive(name)) return m;
+        if (auto rifle = RifleMeshes::named(name)) return std::make_unique<MeshAsset>(rifle);
         error = "no Mesh named '" + name +
-                "' (primitives: Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad)";
+                "' (primitives: Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad; rifle parts: "
+                "Rifle0.Barrel .. Rifle5.Trigger, RifleCasing)";
         return nullptr;
     });
     assets.setLoader("Texture", [reg](const std::string& name, std::string& error)

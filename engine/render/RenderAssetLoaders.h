@@ -9,7 +9,8 @@ class Material;
 
 // Loaders for the render asset kinds, reading from the registry's data folder:
 //   Material  materials/<name>.json (see Material.h), parsed strictly
-//   Mesh      a primitive by name: "Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad"
+//   Mesh      a primitive by name: "Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad",
+//             or a rifle part (RifleMeshes)
 //   Texture   textures/<name>.png or .jpg if there is one, else a built-in one by name
 //             (TextureAsset::procedural)
 //   Cubemap   a built-in one by name (CubemapAsset::procedural)

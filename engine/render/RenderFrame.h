@@ -50,6 +50,15 @@ struct RenderCamera {
     }
 };
 
+// Ground that blends up to four tiling textures: the main texture low and flat, `mid` above
+// midHeight, `high` above highHeight (world metres, each over a band of +-band), `steep` where
+// the slope's 1 - normal.y passes steepness. Empty slots take no share.
+struct RenderGround {
+    std::shared_ptr<const Texture> mid, high, steep;
+    float midHeight = 0, highHeight = 0, band = 1, steepness = 0.5f;
+    bool blended() const { return mid || high || steep; }
+};
+
 struct RenderMaterial {
     Color color = Color::white();
     std::shared_ptr<const Texture> texture;  // multiplied with colour and vertex colours
@@ -60,6 +69,7 @@ struct RenderMaterial {
     bool unlit = false;
     bool doubleSided = false;
     float alphaCutoff = 0;  // above 0: texels with less alpha are not drawn (foliage)
+    RenderGround ground;
 };
 
 struct DrawItem {

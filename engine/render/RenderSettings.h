@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Object.h"
 #include "engine/core/FieldType.h"
+#include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 

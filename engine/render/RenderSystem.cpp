@@ -4,8 +4,8 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssetLoaders.h"

@@ -52,6 +52,19 @@ RenderMaterial SceneFrameBuilder::toRenderMaterial(const Material* m) {
     r.unlit = m->unlit();
     r.doubleSided = m->getFloat("_Cull", 2) == 0;
     r.alphaCutoff = m->getFloat("_Cutoff", 0);
+    if (r.texture) {
+        auto layer = [m](const char* slot) {
+            const TextureAsset* t = m->getTexture(slot);
+            return t ? t->texture() : nullptr;
+        };
+        r.ground.mid = layer("_GroundMid");
+        r.ground.high = layer("_GroundHigh");
+        r.ground.steep = layer("_GroundSteep");
+        r.ground.midHeight = m->getFloat("_MidHeight", 0);
+        r.ground.highHeight = m->getFloat("_HighHeight", 0);
+        r.ground.band = std::max(0.01f, m->getFloat("_HeightBand", 1));
+        r.ground.steepness = m->getFloat("_Steepness", 0.5f);
+    }
     return r;
 }
 

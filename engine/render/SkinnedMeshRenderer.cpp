@@ -88,11 +88,14 @@ std::shared_ptr<const std::vector<Matrix4>> SkinnedMeshRenderer::skinPalette() {
     const Mesh& mesh = *boundMesh_;
     const Matrix4 toLocal = worldMatrix(*transform()).inverse();
     std::vector<Matrix4>& out = *palette_;
+    // Each bone's pose in this object's space, parents first, then times its bind pose.
     for (size_t i = 0; i < bones_.size(); ++i) {
         const Transform* b = bones_[i];
-        const Matrix4 local = Matrix4::trs(b->localPosition(), b->localRotation(), b->localScale());
-        world_[i] = boneParents_[i] >= 0 ? world_[boneParents_[i]] * local : worldMatrix(*b);
-        out[i] = toLocal * world_[i] * mesh.bindPoses[i];
+        world_[i] = boneParents_[i] >= 0
+                        ? world_[boneParents_[i]] *
+                              Matrix4::trs(b->localPosition(), b->localRotation(), b->localScale())
+                        : toLocal * worldMatrix(*b);
+        out[i] = world_[i] * mesh.bindPoses[i];
     }
     return palette_;
 }

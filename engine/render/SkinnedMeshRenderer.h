@@ -46,7 +46,7 @@ private:
     std::vector<Transform*> bones_;
     std::vector<int> boneParents_;  // index into bones_, or -1 when the parent is not a bone
     std::vector<Ref<Transform>> boneRefs_;
-    std::vector<Matrix4> world_;
+    std::vector<Matrix4> world_;  // bones in this object's space
     std::shared_ptr<std::vector<Matrix4>> palette_;
 };
 

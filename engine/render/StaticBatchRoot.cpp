@@ -4,8 +4,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneFrameBuilder.h"
-#include "engine/render/content/StaticBatch.h"
 #include "engine/render/WorldMatrix.h"
+#include "engine/render/content/StaticBatch.h"
 
 namespace hunt {
 

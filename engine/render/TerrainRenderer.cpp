@@ -8,14 +8,15 @@ namespace hunt {
 
 namespace {
 
-bool sameShape(const TerrainSettings& a, const TerrainSettings& b) {
-    if (a.seed != b.seed || a.size != b.size || a.resolution != b.resolution ||
-        a.height != b.height || a.featureSize != b.featureSize || a.octaves != b.octaves ||
-        a.bands.size() != b.bands.size())
-        return false;
-    for (size_t i = 0; i < a.bands.size(); ++i)
-        if (a.bands[i].height01 != b.bands[i].height01 || !(a.bands[i].color == b.bands[i].color))
-            return false;
+bool sameShape(const HeightFieldSettings& a, const HeightFieldSettings& b) {
+    return a.seed == b.seed && a.size == b.size && a.resolution == b.resolution && a.height == b.height &&
+           a.featureSize == b.featureSize && a.octaves == b.octaves;
+}
+
+bool sameBands(const std::vector<TerrainBand>& a, const std::vector<TerrainBand>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].height != b[i].height || !(a[i].color == b[i].color)) return false;
     return true;
 }
 
@@ -51,11 +52,13 @@ void TerrainRenderer::rebuild() {
     grid_ = std::move(t.grid);
     mesh_ = std::make_unique<MeshAsset>(std::move(t.mesh));
     built_ = std::move(s);
+    builtBands_ = bands;
     hasBuilt_ = true;
 }
 
 void TerrainRenderer::ensureBuilt() const {
-    if (hasBuilt_ && sameShape(built_, settings())) return;
+    // Asked every frame: compared field by field, with nothing made to compare.
+    if (hasBuilt_ && sameShape(built_, heightFieldSettings()) && sameBands(builtBands_, bands)) return;
     const_cast<TerrainRenderer*>(this)->rebuild();
 }
 

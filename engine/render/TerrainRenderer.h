@@ -59,6 +59,7 @@ private:
     mutable std::unique_ptr<MeshAsset> mesh_;
     mutable HeightGrid grid_;
     mutable TerrainSettings built_;
+    mutable std::vector<TerrainBand> builtBands_;  // the bands as listed when built_ was made
     mutable bool hasBuilt_ = false;
 };
 

@@ -30,6 +30,7 @@ constexpr NoiseLook kNoise[] = {
     {"RockNoise", 4, 10, 5, {0.35f, 0.34f, 0.32f, 1}, {0.62f, 0.60f, 0.57f, 1}},
     {"WaterNoise", 5, 6, 3, {0.10f, 0.25f, 0.35f, 1}, {0.25f, 0.45f, 0.55f, 1}},
     {"DirtNoise", 6, 12, 4, {0.28f, 0.20f, 0.12f, 1}, {0.48f, 0.37f, 0.25f, 1}},
+    {"PolymerNoise", 7, 32, 2, {0.42f, 0.42f, 0.42f, 1}, {0.58f, 0.58f, 0.58f, 1}},
 };
 }  // namespace
 
@@ -43,6 +44,19 @@ std::unique_ptr<TextureAsset> TextureAsset::procedural(std::string_view name) {
     if (name == "SkyGradient")
         return std::make_unique<TextureAsset>(TextureFactory::verticalGradient(
             4, 128, {0.23f, 0.42f, 0.75f, 1}, {0.75f, 0.82f, 0.90f, 1}));
+    if (name == "ScopeReticle") return std::make_unique<TextureAsset>(TextureFactory::scopeReticle(720));
+    if (name == "AimReticle") return std::make_unique<TextureAsset>(TextureFactory::aimReticle(64));
+    if (name == "TouchRing") return std::make_unique<TextureAsset>(TextureFactory::ring(128, 6));
+    if (name == "TouchKnob") return std::make_unique<TextureAsset>(TextureFactory::disc(64));
+    if (name == "WalnutGrain")
+        return std::make_unique<TextureAsset>(
+            TextureFactory::woodGrain(256, 128, 21, {0.14f, 0.075f, 0.04f, 1}, {0.43f, 0.26f, 0.14f, 1}));
+    if (name == "LaminateGrain")
+        return std::make_unique<TextureAsset>(
+            TextureFactory::woodGrain(256, 128, 22, {0.16f, 0.17f, 0.14f, 1}, {0.42f, 0.40f, 0.33f, 1}));
+    if (name == "BluedSteel")
+        return std::make_unique<TextureAsset>(
+            TextureFactory::brushedMetal(128, 128, 23, {0.05f, 0.06f, 0.09f, 1}, {0.30f, 0.33f, 0.40f, 1}));
     for (const NoiseLook& n : kNoise)
         if (name == n.name)
             return std::make_unique<TextureAsset>(

@@ -6,8 +6,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Engine.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/data/FileLoaders.h"
 
 using namespace hunt;

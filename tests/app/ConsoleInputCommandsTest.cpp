@@ -7,13 +7,13 @@
 #include "app/ConsoleInputCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/data/FileLoaders.h"
 
 using namespace hunt;
 using json = nlohmann::json;

@@ -8,7 +8,9 @@
 
 namespace hunt::test {
 inline std::atomic<long> g_allocations{0};
+inline std::atomic<long long> g_allocatedBytes{0};
 inline long allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+inline long long allocatedBytes() { return g_allocatedBytes.load(std::memory_order_relaxed); }
 }  // namespace hunt::test
 
 // The replacements pair malloc with free; the compiler cannot see that through operator new.
@@ -16,6 +18,7 @@ inline long allocationCount() { return g_allocations.load(std::memory_order_rela
 
 void* operator new(std::size_t n) {
     hunt::test::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    hunt::test::g_allocatedBytes.fetch_add(static_cast<long long>(n), std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-GENERATORS = ["make_hunt_scene.py", "make_animal_templates.py"]
+GENERATORS = ["make_hunt_scene.py", "make_animal_templates.py", "make_gallery_scene.py"]
 
 
 def check(root, tool, scratch):

@@ -33,7 +33,7 @@ bool prepare(Vector3 origin, Vector3 dir, float maxDistance, PreparedRay& ray) {
 }
 
 // Layer bits sit in each proxy's filter group (see Impl::addToWorld); triggers carry no contact
-// response. Heightfields are left to walkTerrain.
+// response. Heightfields are left to castTerrain.
 inline bool wanted(const btBroadphaseProxy* proxy, uint32_t mask, bool hitTriggers) {
     if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -45,58 +45,19 @@ inline bool wanted(const BodyRecord& rec, uint32_t mask, bool hitTriggers) {
     return (layerBit(rec.layer) & mask) != 0 && (hitTriggers || !rec.trigger);
 }
 
-struct SegmentRay final : btCollisionWorld::RayResultCallback {
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-    btVector3 normal{0, 0, 0};
-};
-
-// Bullet walks a heightfield cell by cell over the ray's whole length, even past the first hit,
-// which makes long, low rays (a scope's line of sight) cost a few microseconds each. Walking
-// the ray in stretches that double in length and stopping at the first stretch that hits finds
-// the same nearest hit at a fraction of the cost. Returns the hit fraction of the whole ray.
-bool walkTerrain(const BodyRecord& rec, const btVector3& from, const btVector3& to, float upTo, float& fraction,
+// A heightfield's nearest crossing with the ray, through its own grid walker (TerrainRayGrid)
+// rather than Bullet's, which tests every cell under the ray's whole length. Returns the hit
+// fraction of the whole ray, if below `upTo`.
+bool castTerrain(const BodyRecord& rec, const btVector3& from, const btVector3& to, float upTo, float& fraction,
                  btVector3& normal) {
-    const btCollisionObject* obj = rec.object.get();
-    const btVector3 d = to - from;
-    // Only the part of the ray inside the terrain's box is walked.
-    const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
-    float start = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        // Padded, so a ray starting right on the top sample still crosses the surface.
-        const float lo = proxy->m_aabbMin[axis] - 0.1f, hi = proxy->m_aabbMax[axis] + 0.1f;
-        if (std::fabs(d[axis]) < 1e-9f) {
-            if (from[axis] < lo || from[axis] > hi) return false;
-            continue;
-        }
-        float t0 = (lo - from[axis]) / d[axis], t1 = (hi - from[axis]) / d[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        start = std::max(start, t0);
-        upTo = std::min(upTo, t1);
-    }
-    if (start > upTo) return false;
-    float stretch = 32.0f / d.length();
-    while (start < upTo) {
-        const float end = std::min(upTo, start + stretch);
-        SegmentRay cb;
-        const btTransform a(btQuaternion::getIdentity(), from + d * start);
-        const btTransform b(btQuaternion::getIdentity(), from + d * end);
-        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), obj->getCollisionShape(),
-                                        obj->getWorldTransform(), cb);
-        if (cb.hasHit()) {
-            fraction = start + cb.m_closestHitFraction * (end - start);
-            normal = cb.normal;
-            return true;
-        }
-        start = end;
-        stretch *= 2;
-    }
-    return false;
+    const btTransform& pose = rec.object->getWorldTransform();
+    // Into the shape's frame the way Bullet's own ray test goes there.
+    const btTransform toLocal = pose.inverse();
+    TerrainRayGrid::Hit hit;
+    if (!rec.terrainRays.cast(fromBt(toLocal * from), fromBt(toLocal * to), upTo, hit)) return false;
+    fraction = hit.fraction;
+    normal = pose.getBasis() * toBt(hit.normal);
+    return true;
 }
 
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
@@ -159,19 +120,29 @@ std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, 
     PreparedRay ray;
     if (!prepare(origin, direction, maxDistance, ray)) return std::nullopt;
     const bool hitTriggers = triggers == TriggerQuery::Hit;
-    ClosestRay cb(layerMask, hitTriggers);
-    impl_->world->rayTest(ray.from, ray.to, cb);
-    float f = cb.m_collisionObject ? cb.m_closestHitFraction : 1.0f;
-    const btCollisionObject* object = cb.m_collisionObject;
-    btVector3 normal = cb.normal;
+    // The ground first: everything else then only needs looking for in front of it.
+    float f = 1.0f;
+    const btCollisionObject* object = nullptr;
+    btVector3 normal(0, 0, 0);
     for (uint32_t t : impl_->terrains) {
         const BodyRecord& rec = impl_->bodies[t];
         float tf;
         btVector3 tn;
-        if (wanted(rec, layerMask, hitTriggers) && walkTerrain(rec, ray.from, ray.to, f, tf, tn) && tf <= f) {
+        if (wanted(rec, layerMask, hitTriggers) && castTerrain(rec, ray.from, ray.to, f, tf, tn)) {
             f = tf;
             object = rec.object.get();
             normal = tn;
+        }
+    }
+    if (f > 0) {
+        // A body wins only when strictly nearer than the ground, as an equal hit goes to the ground.
+        const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
+        ClosestRay cb(layerMask, hitTriggers);
+        impl_->world->rayTest(ray.from, end, cb);
+        if (cb.m_collisionObject) {
+            f *= cb.m_closestHitFraction;
+            object = cb.m_collisionObject;
+            normal = cb.normal;
         }
     }
     if (!object) return std::nullopt;
@@ -206,7 +177,7 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
         const BodyRecord& rec = impl_->bodies[t];
         float tf;
         btVector3 tn;
-        if (wanted(rec, layerMask, hitTriggers) && walkTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
+        if (wanted(rec, layerMask, hitTriggers) && castTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
             entries.push_back({rec.object.get(), tf, tn});
     }
     // Farthest first, nearest last; equal distances by handle index.

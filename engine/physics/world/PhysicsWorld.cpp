@@ -92,6 +92,7 @@ void PhysicsWorld::Impl::build(BodyRecord& rec, ShapeDesc&& desc) {
     rec.meshVertices.clear();
     rec.meshIndices.clear();
     rec.heights.clear();
+    rec.terrainRays = {};
     btVector3 offset = toBt(desc.center);
 
     switch (desc.type) {
@@ -154,6 +155,7 @@ void PhysicsWorld::Impl::build(BodyRecord& rec, ShapeDesc&& desc) {
                                                               maxH, 1, false);
         hf->setLocalScaling(btVector3(desc.cellSizeX, 1.0f, desc.cellSizeZ));
         hf->buildAccelerator();
+        rec.terrainRays = TerrainRayGrid(desc.columns, desc.rows, desc.cellSizeX, desc.cellSizeZ, rec.heights);
         // Bullet centres the grid on its bounding box; our sample (0, 0) sits at the local origin.
         offset += btVector3(0.5f * (desc.columns - 1) * desc.cellSizeX, 0.5f * (minH + maxH),
                             0.5f * (desc.rows - 1) * desc.cellSizeZ);
@@ -322,6 +324,13 @@ void PhysicsWorld::step(float dt) {
 const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->events; }
 
 BodyId PhysicsWorld::addBody(BodyDesc desc) {
+    if (impl_->liveCount >= kMaxBodies) {
+        if (!impl_->reportedFull)
+            Log::error("physics: a world holds at most " + std::to_string(kMaxBodies) +
+                       " bodies; further colliders are left out of it");
+        impl_->reportedFull = true;
+        return {};
+    }
     uint32_t index;
     if (!impl_->freeSlots.empty()) {
         index = impl_->freeSlots.back();

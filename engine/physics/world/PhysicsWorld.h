@@ -6,12 +6,12 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/world/BodyDesc.h"
-#include "engine/physics/world/BodyId.h"
 #include "engine/physics/world/Aabb.h"
+#include "engine/physics/world/BodyDesc.h"
+#include "engine/physics/world/BodyHit.h"
+#include "engine/physics/world/BodyId.h"
 #include "engine/physics/world/ForceMode.h"
 #include "engine/physics/world/LayerMask.h"
-#include "engine/physics/world/BodyHit.h"
 #include "engine/physics/world/TriggerEvent.h"
 
 namespace hunt {
@@ -23,6 +23,12 @@ class PhysicsWorld {
 public:
     // Rays longer than this, or starting farther than this from the origin, meet nothing.
     static constexpr float kMaxRayDistance = 1.0e6f;
+    // Bodies in one world. Bullet's tree broadphase checks a new body against every body whose
+    // box it overlaps, and its trees degrade to a chain when boxes coincide, so thousands of
+    // colliders at one spot cost the square of their count (8,000 at the origin: about 3.5 s to
+    // start). Past this many, addBody refuses (an invalid id, one log line), which bounds that
+    // worst case to a few seconds; a scene of the game holds a few hundred.
+    static constexpr size_t kMaxBodies = 10000;
 
     PhysicsWorld();
     ~PhysicsWorld();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/world/PhysicsWorld.h"
+#include "engine/physics/world/TerrainRayGrid.h"
 
 namespace hunt {
 
@@ -42,6 +43,7 @@ struct BodyRecord {
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     std::vector<float> heights;
+    TerrainRayGrid terrainRays;  // heightfields: the same triangles in the shape's frame, for rays
     btTransform shift = btTransform::getIdentity();  // body pose -> shape pose
 
     // Triggers: the bodies touching it after the last step, sorted by index.
@@ -91,9 +93,11 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord> bodies;
     std::vector<uint32_t> freeSlots;
     size_t liveCount = 0;
+    bool reportedFull = false;  // the one log line past kMaxBodies
     std::array<uint32_t, kLayerCount> matrix{};
     std::vector<TriggerEvent> events;
-    // Heightfields in the world: rays walk them in short stretches (see PhysicsQueries.cpp).
+    // Heightfields in the world: rays meet them through their TerrainRayGrid, not Bullet
+    // (see PhysicsQueries.cpp).
     std::vector<uint32_t> terrains;
     bool stepping = false;
 };

@@ -32,6 +32,15 @@ public:
     // `right` and `up` are the camera's axes in world space.
     BillboardGeometry(Vector3 cameraPosition, Vector3 right, Vector3 up)
         : eye_(cameraPosition), right_(right), up_(up) {}
+    // Empty again for another camera, keeping the room of the lists.
+    void reset(Vector3 cameraPosition, Vector3 right, Vector3 up) {
+        eye_ = cameraPosition;
+        right_ = right;
+        up_ = up;
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
+    }
 
     void addTrail(const TrailStrip& trail);
     void addParticles(const ParticleBatch& batch);

@@ -28,9 +28,9 @@ std::vector<int> coveredCodepoints() {
     return cps;
 }
 
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::vector<int> decodeUtf8(const std::string& s) {
-    std::vector<int> out;
+// Decodes UTF-8 into `out` (appended); malformed bytes become U+FFFD.
+template <typename Out>
+void decodeUtf8(const std::string& s, Out&& out) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
         int cp = 0xFFFD, len = 1;
@@ -46,12 +46,12 @@ std::vector<int> decodeUtf8(const std::string& s) {
             len = 4;
             cp = c & 0x07;
         } else {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             ++i;
             continue;
         }
         if (i + len > s.size()) {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             break;
         }
         bool ok = true;
@@ -60,10 +60,9 @@ std::vector<int> decodeUtf8(const std::string& s) {
             if ((cc >> 6) != 2) ok = false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        out.push_back(ok ? cp : 0xFFFD);
+        out(ok ? cp : 0xFFFD);
         i += ok ? len : 1;
     }
-    return out;
 }
 
 std::atomic<uint64_t> atlasIds{1};
@@ -71,6 +70,16 @@ std::atomic<uint64_t> atlasIds{1};
 }  // namespace
 
 struct Font::Impl {
+    struct Glyph {
+        int cp;
+        int run;
+    };
+    // Scratch of layout, kept between calls: the glyphs of all lines, where each line starts in
+    // them, and the run whose size an empty line takes.
+    std::vector<Glyph> glyphs;
+    std::vector<size_t> lineStart;
+    std::vector<int> lineRun;
+
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     std::vector<int> codepoints = coveredCodepoints();
@@ -169,27 +178,36 @@ const GlyphAtlas& Font::atlas(int pixelSize) {
 
 std::vector<GlyphQuad> Font::layout(const std::vector<TextRun>& runs, Vector2 origin, float scale,
                                     TextAlign align, float boxWidth) {
-    struct Glyph {
-        int cp;
-        int run;
-    };
-    std::vector<std::vector<Glyph>> lines(1);
-    std::vector<int> lineRun(1, runs.empty() ? -1 : 0);
+    std::vector<GlyphQuad> quads;
+    layout(runs, quads, origin, scale, align, boxWidth);
+    return quads;
+}
+
+void Font::layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& quads, Vector2 origin, float scale,
+                  TextAlign align, float boxWidth) {
+    using Glyph = Impl::Glyph;
+    std::vector<Glyph>& glyphs = impl_->glyphs;
+    std::vector<size_t>& lineStart = impl_->lineStart;
+    std::vector<int>& lineRun = impl_->lineRun;
+    glyphs.clear();
+    lineStart.assign(1, 0);
+    lineRun.assign(1, runs.empty() ? -1 : 0);
     for (size_t r = 0; r < runs.size(); ++r)
-        for (int cp : decodeUtf8(runs[r].text)) {
+        decodeUtf8(runs[r].text, [&](int cp) {
             if (cp == '\n') {
-                lines.emplace_back();
+                lineStart.push_back(glyphs.size());
                 lineRun.push_back(static_cast<int>(r));
             } else if (cp != '\r') {
-                lines.back().push_back({cp, static_cast<int>(r)});
+                glyphs.push_back({cp, static_cast<int>(r)});
             }
-        }
+        });
+    lineStart.push_back(glyphs.size());
 
-    std::vector<GlyphQuad> quads;
     float y = origin.y * scale;
     float kernScale = 0;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const auto& line = lines[li];
+    for (size_t li = 0; li + 1 < lineStart.size(); ++li) {
+        const Glyph* line = glyphs.data() + lineStart[li];
+        const size_t count = lineStart[li + 1] - lineStart[li];
         // The tallest size on the line sets its ascent and height.
         float ascent = 0, height = 0;
         auto consider = [&](int run) {
@@ -198,12 +216,12 @@ std::vector<GlyphQuad> Font::layout(const std::vector<TextRun>& runs, Vector2 or
             ascent = std::max(ascent, a.ascent);
             height = std::max(height, a.ascent - a.descent + a.lineGap);
         };
-        if (line.empty()) consider(lineRun[li]);
-        for (const Glyph& g : line) consider(g.run);
+        if (count == 0) consider(lineRun[li]);
+        for (size_t i = 0; i < count; ++i) consider(line[i].run);
 
         size_t first = quads.size();
         float x = 0;
-        for (size_t i = 0; i < line.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             const TextRun& run = runs[line[i].run];
             int px = static_cast<int>(std::lround(run.size * scale));
             const GlyphAtlas& a = atlas(px);
@@ -233,7 +251,6 @@ std::vector<GlyphQuad> Font::layout(const std::vector<TextRun>& runs, Vector2 or
         }
         y += height;
     }
-    return quads;
 }
 
 Vector2 Font::measure(const std::vector<TextRun>& runs) {

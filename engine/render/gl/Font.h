@@ -50,6 +50,9 @@ public:
     // Lines are aligned within `boxWidth` (unscaled) when it is positive.
     std::vector<GlyphQuad> layout(const std::vector<TextRun>& runs, Vector2 origin, float scale = 1,
                                   TextAlign align = TextAlign::Left, float boxWidth = 0);
+    // The same, appended to `out`: a caller keeping `out` lays text out with no allocation.
+    void layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& out, Vector2 origin, float scale = 1,
+                TextAlign align = TextAlign::Left, float boxWidth = 0);
     // Size of the laid-out text in unscaled units.
     Vector2 measure(const std::vector<TextRun>& runs);
 

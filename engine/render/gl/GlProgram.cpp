@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <vector>
 
 namespace hunt {
@@ -87,9 +88,68 @@ bool GlProgram::build(const std::string& name, const char* prelude, const char* 
 
 void GlProgram::use() const { glUseProgram(id_); }
 
-int GlProgram::uniform(const char* name) const {
+int GlProgram::uniform(std::string_view name) const {
     auto it = uniforms_.find(name);
     return it == uniforms_.end() ? -1 : it->second;
+}
+
+bool GlProgram::changes(int loc, const float* v, int n) {
+    const size_t at = static_cast<size_t>(loc);
+    if (at >= values_.size()) {
+        values_.resize(at + 1);
+        known_.resize(at + 1, 0);
+    }
+    if (known_[at] && std::memcmp(values_[at].data(), v, sizeof(float) * size_t(n)) == 0) return false;
+    std::memcpy(values_[at].data(), v, sizeof(float) * size_t(n));
+    known_[at] = 1;
+    return true;
+}
+
+bool GlProgram::set(int loc, int v) {
+    float f;
+    std::memcpy(&f, &v, sizeof f);
+    if (loc < 0 || !changes(loc, &f, 1)) return false;
+    glUniform1i(loc, v);
+    return true;
+}
+
+bool GlProgram::set(int loc, float v) {
+    if (loc < 0 || !changes(loc, &v, 1)) return false;
+    glUniform1f(loc, v);
+    return true;
+}
+
+bool GlProgram::set(int loc, float x, float y) {
+    const float v[2] = {x, y};
+    if (loc < 0 || !changes(loc, v, 2)) return false;
+    glUniform2f(loc, x, y);
+    return true;
+}
+
+bool GlProgram::set(int loc, float x, float y, float z) {
+    const float v[3] = {x, y, z};
+    if (loc < 0 || !changes(loc, v, 3)) return false;
+    glUniform3f(loc, x, y, z);
+    return true;
+}
+
+bool GlProgram::set(int loc, float x, float y, float z, float w) {
+    const float v[4] = {x, y, z, w};
+    if (loc < 0 || !changes(loc, v, 4)) return false;
+    glUniform4f(loc, x, y, z, w);
+    return true;
+}
+
+bool GlProgram::setMatrix3(int loc, const float* m) {
+    if (loc < 0 || !changes(loc, m, 9)) return false;
+    glUniformMatrix3fv(loc, 1, GL_FALSE, m);
+    return true;
+}
+
+bool GlProgram::setMatrix4(int loc, const float* m) {
+    if (loc < 0 || !changes(loc, m, 16)) return false;
+    glUniformMatrix4fv(loc, 1, GL_FALSE, m);
+    return true;
 }
 
 namespace GlShaders {
@@ -142,6 +202,11 @@ out vec2 vUv;
 #if defined(TEXTURED) || defined(SPOT)
 out vec3 vFogAdd;              // the fog colour's share of the final colour
 #endif
+#ifdef GROUND
+// Ground that blends its textures by height and slope: shares of the mid, high and steep textures.
+uniform vec4 uGround;          // mid height, high height, half the height band, steepness (1 - normal.y)
+out vec3 vGround;
+#endif
 #ifdef REFLECTIVE
 out float vFog;                // 1 keeps the surface colour, 0 is all fog
 out vec3 vWorld;
@@ -172,6 +237,11 @@ void main() {
 #if defined(TEXTURED) || defined(SPOT) || defined(REFLECTIVE)
     vUv = aUv * uTextureScale;
 #endif
+#ifdef GROUND
+    vGround = vec3(smoothstep(uGround.x - uGround.z, uGround.x + uGround.z, world.y),
+                   smoothstep(uGround.y - uGround.z, uGround.y + uGround.z, world.y),
+                   smoothstep(uGround.w - 0.08, uGround.w + 0.08, 1.0 - abs(n.y)));
+#endif
 #if defined(TEXTURED) || defined(SPOT)
     vColor = vec4(c.rgb * fog, c.a);
     vFogAdd = uFogColor * (1.0 - fog);
@@ -201,6 +271,12 @@ uniform sampler2D uTexture;
 #ifdef CUTOUT
 uniform float uCutoff;
 #endif
+#ifdef GROUND
+in vec3 vGround;
+uniform sampler2D uGroundMid;
+uniform sampler2D uGroundHigh;
+uniform sampler2D uGroundSteep;
+#endif
 #ifdef REFLECTIVE
 in float vFog;
 in vec3 vWorld;
@@ -214,6 +290,11 @@ out vec4 fragColor;
 void main() {
 #if defined(TEXTURED)
     vec4 texel = texture(uTexture, vUv);
+#ifdef GROUND
+    texel = mix(texel, texture(uGroundMid, vUv), vGround.x);
+    texel = mix(texel, texture(uGroundHigh, vUv), vGround.y);
+    texel = mix(texel, texture(uGroundSteep, vUv), vGround.z);
+#endif
 #ifdef CUTOUT
     // Alpha-tested foliage: texels under the cut-off are not drawn at all.
     if (texel.a < uCutoff) discard;

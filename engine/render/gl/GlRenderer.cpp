@@ -11,12 +11,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/content/BillboardGeometry.h"
-#include "engine/render/gl/Font.h"
-#include "engine/render/gl/GlProgram.h"
 #include "engine/render/content/GridLod.h"
-#include "engine/render/gl/InterfaceGeometry.h"
 #include "engine/render/content/MeshChunks.h"
 #include "engine/render/content/SkyDome.h"
+#include "engine/render/gl/Font.h"
+#include "engine/render/gl/FramePacer.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/InterfaceGeometry.h"
 #include "engine/render/gl/Window.h"
 
 namespace hunt {
@@ -48,22 +49,6 @@ struct StreamBuffer {
 struct Plane {
     float a, b, c, d;
 };
-
-void setMatrix(int loc, const Matrix4& m) {
-    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.m);
-}
-
-void setColor(int loc, Color c) {
-    if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
-}
-
-void setVec3(int loc, float x, float y, float z) {
-    if (loc >= 0) glUniform3f(loc, x, y, z);
-}
-
-void setInt(int loc, int v) {
-    if (loc >= 0) glUniform1i(loc, v);
-}
 
 void worldAttributes() {
     glEnableVertexAttribArray(0);
@@ -133,8 +118,8 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     // plain, textured, reflective, soft spot, textured reflective, skinned, skinned textured,
-    // textured cut-out (foliage), skinned textured cut-out
-    GlProgram worlds[9];
+    // textured cut-out (foliage), skinned textured cut-out, ground blending textures
+    GlProgram worlds[10];
     float bonePalette[64 * 12] = {};  // the skin matrices of one draw, three rows each
     GlProgram sky, dome, flat;
     GlProgram uis[3];  // by UiBatchMode: colour, texture, glyphs
@@ -152,6 +137,29 @@ struct GlRenderer::Impl {
     uint64_t frameNumber = 0;
     int targetWidth = 0, targetHeight = 0;
     int unflushedTriangles = 0;
+    FramePacer pacer;
+    int uniformSets = 0;  // this frame's uniform values that reached the GL
+    // What a frame is built from, kept between frames so that a steady frame allocates nothing.
+    struct Entry {
+        const DrawItem* item;
+        GpuMesh* gpu;
+        const MeshChunk* chunk;
+        float key;  // squared distance for transparent items
+        int level = 0;
+    };
+    std::vector<const RenderCamera*> cameraOrder;
+    std::vector<Entry> opaque, transparent;
+    BillboardGeometry billboards{{}, {}, {}};
+    InterfaceGeometry interfaceGeometry{1, 1};
+    std::vector<GlyphQuad> glyphs;
+    Matrix4 normalFor;    // the model matrix normalOfModel was worked out for
+    float normalOfModel[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+    // Uniforms by name on a program in use; unchanged values are not sent again.
+    void uMatrix(GlProgram& p, const char* name, const Matrix4& m) { uniformSets += p.setMatrix4(p.uniform(name), m.m); }
+    void uColor(GlProgram& p, const char* name, Color c) { uniformSets += p.set(p.uniform(name), c.r, c.g, c.b, c.a); }
+    void uVec3(GlProgram& p, const char* name, float x, float y, float z) { uniformSets += p.set(p.uniform(name), x, y, z); }
+    void uInt(GlProgram& p, const char* name, int v) { uniformSets += p.set(p.uniform(name), v); }
 
     ~Impl();
     bool init(std::string* error);
@@ -196,18 +204,22 @@ GlRenderer::Impl::~Impl() {
 
 bool GlRenderer::Impl::init(std::string* error) {
     const char* prelude = window->shaderPrelude();
-    const char* defines[9] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
+    const char* defines[10] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
                               "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n", "#define SKINNED\n",
                               "#define SKINNED\n#define TEXTURED\n", "#define TEXTURED\n#define CUTOUT\n",
-                              "#define SKINNED\n#define TEXTURED\n#define CUTOUT\n"};
-    for (int v = 0; v < 9; ++v) {
+                              "#define SKINNED\n#define TEXTURED\n#define CUTOUT\n",
+                              "#define TEXTURED\n#define GROUND\n"};
+    for (int v = 0; v < 10; ++v) {
         std::string head = std::string(prelude) + defines[v];
         if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
                              GlShaders::kWorldFragment, error))
             return false;
         worlds[v].use();
-        setInt(worlds[v].uniform("uTexture"), 0);
-        setInt(worlds[v].uniform("uCube"), 1);
+        uInt(worlds[v], "uTexture", 0);
+        uInt(worlds[v], "uCube", 1);
+        uInt(worlds[v], "uGroundMid", 2);
+        uInt(worlds[v], "uGroundHigh", 3);
+        uInt(worlds[v], "uGroundSteep", 4);
     }
     if (!sky.build("sky", prelude, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) ||
         !dome.build("sky dome", prelude, GlShaders::kSkyDomeVertex, GlShaders::kWorldFragment, error) ||
@@ -219,10 +231,10 @@ bool GlRenderer::Impl::init(std::string* error) {
         if (!uis[v].build("interface", head.c_str(), GlShaders::kUiVertex, GlShaders::kUiFragment, error))
             return false;
         uis[v].use();
-        setInt(uis[v].uniform("uTexture"), 0);
+        uInt(uis[v], "uTexture", 0);
     }
     sky.use();
-    setInt(sky.uniform("uCube"), 1);
+    uInt(sky, "uCube", 1);
     glGenVertexArrays(1, &emptyVao);
     for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
         glGenVertexArrays(1, &s->vao);
@@ -445,18 +457,18 @@ void GlRenderer::Impl::setFrameUniforms(const RenderFrame& frame, const RenderCa
                                         const Matrix4& viewProj) {
     for (GlProgram& world : worlds) {
     world.use();
-    setMatrix(world.uniform("uViewProj"), viewProj);
-    setVec3(world.uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+    uMatrix(world, "uViewProj", viewProj);
+    uVec3(world, "uCameraPos", cam.position.x, cam.position.y, cam.position.z);
     const DirectionalLight& l = frame.light;
     Vector3 toLight = (-l.direction).normalized();
-    setVec3(world.uniform("uLightDir"), toLight.x, toLight.y, toLight.z);
+    uVec3(world, "uLightDir", toLight.x, toLight.y, toLight.z);
     float k = l.enabled ? l.intensity : 0.f;
-    setVec3(world.uniform("uLightColor"), l.color.r * k, l.color.g * k, l.color.b * k);
-    setVec3(world.uniform("uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
+    uVec3(world, "uLightColor", l.color.r * k, l.color.g * k, l.color.b * k);
+    uVec3(world, "uAmbient", l.ambient.r, l.ambient.g, l.ambient.b);
     const FogSettings& f = frame.fog;
-    setInt(world.uniform("uFogMode"), !f.enabled ? 0 : (f.mode == FogMode::Linear ? 1 : 2));
-    setVec3(world.uniform("uFogColor"), f.color.r, f.color.g, f.color.b);
-    setVec3(world.uniform("uFogParams"), f.density, f.start, f.end);
+    uInt(world, "uFogMode", !f.enabled ? 0 : (f.mode == FogMode::Linear ? 1 : 2));
+    uVec3(world, "uFogColor", f.color.r, f.color.g, f.color.b);
+    uVec3(world, "uFogParams", f.density, f.start, f.end);
     }
     currentWorld = -1;
 }
@@ -469,38 +481,56 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     const bool skinned = gpu.skinVbo && bones > 0 && bones <= 64;
     const bool cutout = tex && mat.alphaCutoff > 0;
     int variant = cube ? (tex ? 4 : 2) : (tex ? 1 : 0);
+    const bool ground = tex && !cube && !skinned && mat.ground.blended();
     if (skinned && !cube) variant = cutout ? 8 : (tex ? 6 : 5);
     else if (cutout && !cube) variant = 7;
+    else if (ground) variant = 9;
     GlProgram& world = useWorld(variant);
-    setMatrix(world.uniform("uModel"), item.model);
+    if (ground) {
+        // Slots left empty repeat the main texture, with no share of the picture.
+        const RenderGround& g = mat.ground;
+        const std::shared_ptr<const Texture>* layers[3] = {&g.mid, &g.high, &g.steep};
+        for (int i = 0; i < 3; ++i) {
+            glActiveTexture(GL_TEXTURE2 + i);
+            glBindTexture(GL_TEXTURE_2D, *layers[i] ? textureFor(*layers[i]) : tex);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        uniformSets += world.set(world.uniform("uGround"), g.mid ? g.midHeight : 1e9f,
+                                 g.high ? g.highHeight : 1e9f, g.band, g.steep ? g.steepness : 2.f);
+    }
+    uMatrix(world, "uModel", item.model);
     if (skinned) {
         const std::vector<Matrix4>& palette = *item.skin;
         for (size_t b = 0; b < bones; ++b)
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 4; ++c) bonePalette[b * 12 + r * 4 + c] = palette[b].at(r, c);
-        if (int loc = world.uniform("uBones"); loc >= 0)
+        if (int loc = world.uniform("uBones"); loc >= 0) {
             glUniform4fv(loc, static_cast<GLsizei>(bones * 3), bonePalette);
+            ++uniformSets;
+        }
     }
     if (cutout)
-        if (int loc = world.uniform("uCutoff"); loc >= 0) glUniform1f(loc, mat.alphaCutoff);
-    float nm[9];
-    normalMatrix(item.model, nm);
-    if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, nm);
-    setColor(world.uniform("uColor"), mat.color);
+        uniformSets += world.set(world.uniform("uCutoff"), mat.alphaCutoff);
+    // Chunks of one mesh share their model matrix: its inverse is worked out once.
+    if (std::memcmp(normalFor.m, item.model.m, sizeof normalFor.m) != 0) {
+        normalFor = item.model;
+        normalMatrix(item.model, normalOfModel);
+    }
+    uniformSets += world.setMatrix3(world.uniform("uNormalMatrix"), normalOfModel);
+    uColor(world, "uColor", mat.color);
     if (tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex);
-        if (int loc = world.uniform("uTextureScale"); loc >= 0)
-            glUniform2f(loc, mat.textureScale.x, mat.textureScale.y);
+        uniformSets += world.set(world.uniform("uTextureScale"), mat.textureScale.x, mat.textureScale.y);
     }
     if (cube) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-        if (int loc = world.uniform("uReflection"); loc >= 0) glUniform1f(loc, mat.reflection);
+        uniformSets += world.set(world.uniform("uReflection"), mat.reflection);
         glActiveTexture(GL_TEXTURE0);
     }
-    setInt(world.uniform("uLit"), mat.unlit ? 0 : 1);
-    setInt(world.uniform("uTwoSided"), mat.doubleSided ? 1 : 0);
+    uInt(world, "uLit", mat.unlit ? 0 : 1);
+    uInt(world, "uTwoSided", mat.doubleSided ? 1 : 0);
     if (mat.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -538,7 +568,7 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
     glDepthMask(GL_FALSE);
     if (cube) {
         sky.use();
-        setMatrix(sky.uniform("uInverseViewProj"), viewProj.inverse());
+        uMatrix(sky, "uInverseViewProj", viewProj.inverse());
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
         glActiveTexture(GL_TEXTURE0);
@@ -547,7 +577,7 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
         ++stats.triangles;
     } else {
         dome.use();
-        setMatrix(dome.uniform("uViewProj"), viewProj);
+        uMatrix(dome, "uViewProj", viewProj);
         glBindVertexArray(domeBuffer.vao);
         if (domeGeometry.recolor(s)) {
             glBindBuffer(GL_ARRAY_BUFFER, domeBuffer.vbo);
@@ -570,8 +600,8 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
 void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCamera& cam,
                                       const Matrix4& viewProj) {
     Matrix4 rot = Matrix4::rotation(cam.rotation);
-    BillboardGeometry geo(cam.position, rot.transformDirection(Vector3::right()),
-                          rot.transformDirection(Vector3::up()));
+    BillboardGeometry& geo = billboards;
+    geo.reset(cam.position, rot.transformDirection(Vector3::right()), rot.transformDirection(Vector3::up()));
     for (const TrailStrip& t : frame.trails)
         if (cam.seesLayer(t.layer)) geo.addTrail(t);
     for (const ParticleBatch& p : frame.particles)
@@ -592,12 +622,12 @@ void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCame
     for (const BillboardBatch& b : geo.batches()) {
         GLuint tex = b.texture ? textureFor(b.texture) : 0;
         GlProgram& world = useWorld(tex ? 1 : (b.softSpot ? 3 : 0));
-        setMatrix(world.uniform("uModel"), Matrix4::identity());
-        if (int loc = world.uniform("uNormalMatrix"); loc >= 0) glUniformMatrix3fv(loc, 1, GL_FALSE, id3);
-        setColor(world.uniform("uColor"), Color::white());
-        setInt(world.uniform("uLit"), 0);
-        setInt(world.uniform("uTwoSided"), 1);
-        if (int loc = world.uniform("uTextureScale"); loc >= 0) glUniform2f(loc, 1, 1);
+        uMatrix(world, "uModel", Matrix4::identity());
+        uniformSets += world.setMatrix3(world.uniform("uNormalMatrix"), id3);
+        uColor(world, "uColor", Color::white());
+        uInt(world, "uLit", 0);
+        uInt(world, "uTwoSided", 1);
+        uniformSets += world.set(world.uniform("uTextureScale"), 1.f, 1.f);
         if (tex) glBindTexture(GL_TEXTURE_2D, tex);
         if (b.additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -605,13 +635,13 @@ void GlRenderer::Impl::drawBillboards(const RenderFrame& frame, const RenderCame
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // Additive glow fades into the fog rather than taking its colour.
         Color fc = b.additive ? Color::black() : frame.fog.color;
-        setVec3(world.uniform("uFogColor"), fc.r, fc.g, fc.b);
+        uVec3(world, "uFogColor", fc.r, fc.g, fc.b);
         glBindVertexArray(worldStream.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
         ++stats.drawCalls;
         stats.triangles += b.indexCount / 3;
-        setVec3(world.uniform("uFogColor"), frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
+        uVec3(world, "uFogColor", frame.fog.color.r, frame.fog.color.g, frame.fog.color.b);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -647,14 +677,8 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     auto planes = frustumPlanes(viewProj);
     setFrameUniforms(frame, cam, viewProj);
 
-    struct Entry {
-        const DrawItem* item;
-        GpuMesh* gpu;
-        const MeshChunk* chunk;
-        float key;  // squared distance for transparent items
-        int level = 0;
-    };
-    std::vector<Entry> opaque, transparent;
+    opaque.clear();
+    transparent.clear();
     for (const DrawItem& item : frame.items) {
         if (!cam.seesLayer(item.layer)) continue;
         GpuMesh* gpu = meshFor(item.mesh);
@@ -686,8 +710,13 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     // which matters more to a software rasteriser than state changes do.
     std::sort(opaque.begin(), opaque.end(),
               [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Entry& a, const Entry& b) { return a.key > b.key; });
+    // Back to front; equal distances keep the list's order (items, then chunks, lie in arrays),
+    // which a plain sort keeps with no buffer to allocate.
+    std::sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
+        if (a.key != b.key) return a.key > b.key;
+        if (a.item != b.item) return a.item < b.item;
+        return a.chunk < b.chunk;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -713,7 +742,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         flat.use();
         currentWorld = -1;
         Color t = cam.tint.color;
-        setColor(flat.uniform("uColor"), {t.r, t.g, t.b, 1});
+        uColor(flat, "uColor", {t.r, t.g, t.b, 1});
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
@@ -732,14 +761,18 @@ void GlRenderer::Impl::drawInterface(const RenderFrame& frame) {
     if (frame.interface.empty()) return;
     float sx = frame.canvasSize.x > 0 ? targetWidth / frame.canvasSize.x : 1.f;
     float sy = frame.canvasSize.y > 0 ? targetHeight / frame.canvasSize.y : 1.f;
-    InterfaceGeometry geo(sx, sy);
+    InterfaceGeometry& geo = interfaceGeometry;
+    geo.reset(sx, sy);
     for (const UiElement& e : frame.interface) {
         if (const UiQuad* q = std::get_if<UiQuad>(&e)) {
             geo.addQuad(*q);
         } else if (const UiText* t = std::get_if<UiText>(&e)) {
-            if (Font* f = font(t->font))
-                geo.addGlyphs(f->layout(t->runs, {t->position.x * sx / sy, t->position.y}, sy,
-                                        t->align, t->boxWidth * sx / sy));
+            if (Font* f = font(t->font)) {
+                glyphs.clear();
+                f->layout(t->runs, glyphs, {t->position.x * sx / sy, t->position.y}, sy, t->align,
+                          t->boxWidth * sx / sy);
+                geo.addGlyphs(glyphs);
+            }
         }
     }
     if (geo.indices().empty()) return;
@@ -751,7 +784,7 @@ void GlRenderer::Impl::drawInterface(const RenderFrame& frame) {
     currentWorld = -1;
     for (GlProgram& ui : uis) {
         ui.use();
-        if (int loc = ui.uniform("uTargetSize"); loc >= 0) glUniform2f(loc, float(targetWidth), float(targetHeight));
+        uniformSets += ui.set(ui.uniform("uTargetSize"), float(targetWidth), float(targetHeight));
     }
     int current = -1;
     glBindVertexArray(uiStream.vao);
@@ -801,7 +834,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, std::string* erro
 
 void GlRenderer::render(const RenderFrame& frame) {
     Impl& d = *impl_;
+    d.pacer.beginFrame();
     d.stats = {};
+    d.uniformSets = 0;
     d.unflushedTriangles = 0;
     d.targetWidth = d.window->drawableWidth();
     d.targetHeight = d.window->drawableHeight();
@@ -812,10 +847,13 @@ void GlRenderer::render(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    std::vector<const RenderCamera*> cams;
+    std::vector<const RenderCamera*>& cams = d.cameraOrder;
+    cams.clear();
     for (const RenderCamera& c : frame.cameras) cams.push_back(&c);
-    std::stable_sort(cams.begin(), cams.end(),
-                     [](const RenderCamera* a, const RenderCamera* b) { return a->depth < b->depth; });
+    // By depth, equal depths in the list's order.
+    std::sort(cams.begin(), cams.end(), [](const RenderCamera* a, const RenderCamera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a < b;
+    });
     if (cams.empty()) {
         // Nothing looks at the world: the target shows black, as a scene without cameras does.
         glViewport(0, 0, d.targetWidth, d.targetHeight);
@@ -825,6 +863,8 @@ void GlRenderer::render(const RenderFrame& frame) {
     for (const RenderCamera* c : cams) d.drawCamera(frame, *c);
     d.drawInterface(frame);
     glBindVertexArray(0);
+    d.stats.uniformSets = d.uniformSets;
+    d.pacer.endFrame();
     if (++d.frameNumber % 60 == 0) d.evictDead();
 }
 
@@ -846,6 +886,8 @@ Bitmap GlRenderer::readPixels() const {
 bool GlRenderer::screenshot(const std::string& path) const { return readPixels().writePng(path); }
 
 void GlRenderer::finish() const { glFinish(); }
+
+int GlRenderer::framesInFlight() const { return impl_->pacer.framesInFlight(); }
 
 size_t GlRenderer::cachedMeshCount() const { return impl_->meshes.size(); }
 size_t GlRenderer::cachedTextureCount() const { return impl_->textures.size(); }

@@ -19,6 +19,7 @@ struct RenderStats {
     int meshUploads = 0;     // vertex and index buffers (re)filled this frame
     int textureUploads = 0;  // images (re)sent this frame
     int flushes = 0;         // pieces handed to the GL before the end of the frame
+    int uniformSets = 0;     // uniform values sent (one unchanged from its program's last is not)
 };
 
 // Draws a RenderFrame with OpenGL ES 3 / GL 3.3 into the window's drawable: cameras by depth
@@ -33,6 +34,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // Waits first while two earlier frames are still being drawn, so the GL never runs more
+    // than two frames behind, whether or not anything swaps buffers (FramePacer).
     void render(const RenderFrame& frame);
     const RenderStats& stats() const;
 
@@ -41,6 +44,8 @@ public:
     bool screenshot(const std::string& path) const;
     // Blocks until the GL has finished; for benchmarks and tests, never per frame in the game.
     void finish() const;
+    // Frames handed to the GL that it has not finished drawing: never more than two.
+    int framesInFlight() const;
 
     size_t cachedMeshCount() const;
     size_t cachedTextureCount() const;

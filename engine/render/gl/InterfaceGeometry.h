@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/render/gl/Font.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/gl/Font.h"
 
 namespace hunt {
 
@@ -31,6 +31,14 @@ class InterfaceGeometry {
 public:
     // Canvas-to-pixel scale on each axis.
     InterfaceGeometry(float scaleX, float scaleY) : sx_(scaleX), sy_(scaleY) {}
+    // Empty again with a new scale, keeping the room of the lists for the next frame.
+    void reset(float scaleX, float scaleY) {
+        sx_ = scaleX;
+        sy_ = scaleY;
+        vertices_.clear();
+        indices_.clear();
+        batches_.clear();
+    }
 
     void addQuad(const UiQuad& quad);
     void addGlyphs(const std::vector<GlyphQuad>& glyphs);  // already in pixels

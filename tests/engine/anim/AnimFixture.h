@@ -3,9 +3,9 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/AssetRegistry.h"
 #include "engine/data/FileLoaders.h"
 
 namespace hunt::test {

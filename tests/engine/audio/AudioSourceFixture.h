@@ -10,9 +10,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/AssetRegistry.h"
 #include "engine/data/FileLoaders.h"
 
 // A headless engine with the sound system on the null back end and two clips in its assets:

@@ -192,5 +192,18 @@ TEST_F(SceneManagerTest, PendingWorkOnTheOldSceneIsDropped) {
     EXPECT_TRUE(engine.find("PlayThing"));
 }
 
+TEST(SceneManagerWithoutReader, RefusesLoadsAndSaysWhy) {
+    // Core reads no scene files itself: an engine nobody gave a reader loads nothing.
+    Log::setQuiet(true);
+    Log::takeRecent();
+    Engine engine;
+    EXPECT_FALSE(engine.scenes().loadNow(HUNT_TEST_FIXTURES "/empty.json"));
+    EXPECT_EQ(engine.activeScene(), nullptr);
+    const std::vector<std::string> lines = Log::takeRecent();
+    Log::setQuiet(false);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no scene file reader is installed"), std::string::npos) << lines[0];
+}
+
 }  // namespace
 }  // namespace hunt::test

@@ -1,5 +1,5 @@
-#include "engine/core/CoreTestSupport.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/CoreTestSupport.h"
 #include "engine/data/Prefab.h"
 
 namespace hunt::test {

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/core/CoreTestSupport.h"
 #include "engine/core/Asset.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/CoreTestSupport.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/data/SceneFile.h"
 

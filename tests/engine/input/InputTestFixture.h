@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/data/FileLoaders.h"
+#include "engine/input/InputSystem.h"
 
 // A headless engine with an input system and an empty scene; frames of 0.1 s real time.
 class InputTest : public ::testing::Test {

@@ -160,6 +160,10 @@ TEST_F(ModelTest, ModelsLendTheirMeshMaterialAndClipsByName) {
     EXPECT_GT(run->length(), 0.2f);
     EXPECT_EQ(engine.assets().get<AnimationClip>("Wolf.Fly", &why), nullptr);
     EXPECT_NE(why.find("Fly"), std::string::npos);
+    TextureAsset* coat = engine.assets().get<TextureAsset>("Wolf", &why);
+    ASSERT_NE(coat, nullptr) << why;
+    EXPECT_GE(coat->width(), 64);
+    EXPECT_EQ(engine.assets().get<TextureAsset>("NoSuchModel"), nullptr);
     // A primitive and a material file of their own still win.
     EXPECT_NE(engine.assets().get<MeshAsset>("Box"), nullptr);
     Material* plants = engine.assets().get<Material>("ForestFir", &why);

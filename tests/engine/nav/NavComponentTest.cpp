@@ -9,13 +9,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/TerrainCollider.h"
-#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 namespace {

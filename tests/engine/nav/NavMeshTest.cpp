@@ -92,6 +92,23 @@ TEST(NavMesh, RefusesGeometryAndDataItCannotUse) {
     EXPECT_FALSE(NavMesh::fromData(noise));
 }
 
+TEST(NavMesh, AGridOfTooManyCellsIsRefusedBeforeAnyWork) {
+    // 900 x 900 m at 0.3 m: 3000 x 3000 cells, each side within a tile's limit, the product not.
+    NavGeometry square;
+    navtest::addQuad(square, {0, 0, 0}, {0, 0, 900}, {900, 0, 900}, {900, 0, 0});
+    Log::takeRecent();
+    Log::setQuiet(true);
+    EXPECT_TRUE(NavMeshBuilder::bake(square, {}).empty());
+    Log::setQuiet(false);
+    const std::vector<std::string> lines = Log::takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cells"), std::string::npos) << lines[0];
+    // A long thin strip of the same length still bakes.
+    NavGeometry strip;
+    navtest::addQuad(strip, {0, 0, 0}, {0, 0, 6}, {900, 0, 6}, {900, 0, 0});
+    EXPECT_FALSE(NavMeshBuilder::bake(strip, {}).empty());
+}
+
 TEST(NavMesh, BakeIsCachedByItsInput) {
     ScratchFolder dir;
     const NavGeometry geom = navtest::terrain();

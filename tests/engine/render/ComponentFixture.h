@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 

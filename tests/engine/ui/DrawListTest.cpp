@@ -2,10 +2,10 @@
 
 #include "UiTestWorld.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/data/FileLoaders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/data/FileLoaders.h"
 
 namespace hunt {
 namespace {

@@ -132,7 +132,7 @@ TEST_F(LevelSetupTest, InfraredSwapsMaterialsFogAndMarkersForFifteenSeconds) {
     EXPECT_EQ(skin(1)->sharedMaterial(), c.DummyMaterials[0].get());
     for (auto* organs : {&c.AnimalBrain, &c.AnimalHeart, &c.AnimalLungs})
         for (size_t i = 0; i < 2; ++i) EXPECT_TRUE((*organs)[i]->transform()->getChild(0)->gameObject()->activeSelf());
-    EXPECT_TRUE(engine.find("Player/FPSCamera")->getComponent<ColorTint>()->enabled());
+    EXPECT_TRUE(engine.find("players/FPSCamera")->getComponent<ColorTint>()->enabled());
     frames(59, 0.25f);  // 14.75 s
     EXPECT_TRUE(c.isInfrared);
     frames(1, 0.25f);

@@ -7,8 +7,8 @@
 #include "app/ConsolePhysicsCommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/data/FileLoaders.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace hunt {
 namespace {

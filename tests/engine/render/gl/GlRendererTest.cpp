@@ -235,5 +235,55 @@ TEST(GlRenderer, CubeMapSkyAndReflection) {
     EXPECT_GT(centre.r + centre.g + centre.b, 200);  // black base: only the reflection shows
 }
 
+TEST(GlRenderer, NeverMoreThanTwoFramesInFlightWithoutSwaps) {
+    // Frames a software rasteriser needs a while for (forty screen-filling layers), drawn back to
+    // back with no buffer swap and no read-back, as a console or offscreen loop draws them.
+    auto gl = openOffscreen(640, 360);
+    ASSERT_TRUE(gl.renderer);
+    RenderFrame f;
+    RenderCamera cam = solidCamera({0, 0, 0, 1});
+    cam.position = {0, 0, -3};
+    f.cameras.push_back(cam);
+    for (int i = 0; i < 40; ++i) {
+        DrawItem layer{MeshFactory::shared(Primitive::Box), Matrix4::trs({0, 0, float(i) * 0.01f}, {}, {8, 8, 0.1f}), {}, 0};
+        layer.material.color = {1, 0.5f, 0.25f, 0.1f};
+        layer.material.transparent = true;
+        f.items.push_back(layer);
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        gl.renderer->render(f);
+        ASSERT_LE(gl.renderer->framesInFlight(), 2) << "after frame " << frame;
+    }
+    gl.renderer->finish();
+    EXPECT_EQ(gl.renderer->framesInFlight(), 0);
+}
+
+TEST(GlRenderer, UnchangedUniformsAreNotSentAgainAndThePictureStays) {
+    auto gl = openOffscreen(64, 36);
+    ASSERT_TRUE(gl.renderer);
+    RenderFrame f;
+    RenderCamera cam = solidCamera({0, 0, 0, 1});
+    cam.position = {0, 0, -10};
+    f.cameras.push_back(cam);
+    // Two materials in turn, so each draw changes what the one before it set.
+    for (int i = 0; i < 6; ++i)
+        f.items.push_back(unlitBox({float(i) * 2.5f - 6, 0, 0}, i % 2 ? Color::red() : Color::blue()));
+    gl.renderer->render(f);
+    const int first = gl.renderer->stats().uniformSets;
+    const Bitmap before = gl.renderer->readPixels();
+    gl.renderer->render(f);
+    const int second = gl.renderer->stats().uniformSets;
+    EXPECT_LT(second, first);
+    EXPECT_GT(second, 0);  // the colours still change from draw to draw
+    EXPECT_EQ(gl.renderer->readPixels().pixels, before.pixels);
+    int red = 0, blue = 0;
+    for (int x = 0; x < before.width; ++x) {
+        red += before.pixel(x, 18) == Color32{255, 0, 0, 255};
+        blue += before.pixel(x, 18) == Color32{0, 0, 255, 255};
+    }
+    EXPECT_GT(red, 3);
+    EXPECT_GT(blue, 3);
+}
+
 }  // namespace
 }  // namespace hunt

@@ -4,9 +4,9 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/render/CubeMap.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/content/MeshFactory.h"
 #include "engine/render/content/ModelBuilder.h"
-#include "engine/render/RenderFrame.h"
 #include "engine/render/content/Terrain.h"
 #include "engine/render/content/TextureFactory.h"
 

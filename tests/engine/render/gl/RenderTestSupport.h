@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
 
 namespace hunt::test {

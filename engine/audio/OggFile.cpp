@@ -1,0 +1,78 @@
+#include "engine/audio/OggFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include "engine/audio/AudioError.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-variable"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <stb/stb_vorbis.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace hunt {
+
+AudioClip OggFile::parse(std::span<const uint8_t> bytes, const std::string& source) {
+    if (bytes.size() > kMaxBytes)
+        throw AudioError(source + ": larger than " + std::to_string(kMaxBytes) + " bytes");
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw AudioError(source + ": too large");
+    int err = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
+    if (!v) throw AudioError(source + ": not an Ogg Vorbis file (error " + std::to_string(err) + ")");
+    struct Closer {
+        stb_vorbis* v;
+        ~Closer() { stb_vorbis_close(v); }
+    } closer{v};
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int channels = info.channels;
+    const int rate = static_cast<int>(info.sample_rate);
+    if (channels < 1 || channels > AudioClip::kMaxChannels)
+        throw AudioError(source + ": " + std::to_string(channels) + " channels, at most " +
+                         std::to_string(AudioClip::kMaxChannels));
+    if (rate < AudioClip::kMinSampleRate || rate > AudioClip::kMaxSampleRate)
+        throw AudioError(source + ": sample rate " + std::to_string(rate) + " out of range");
+    const unsigned frames = stb_vorbis_stream_length_in_samples(v);
+    if (frames > kMaxSeconds * rate)
+        throw AudioError(source + ": longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
+    std::vector<float> samples;
+    samples.reserve(static_cast<size_t>(frames) * channels);
+    float buffer[4096];
+    for (;;) {
+        const int got = stb_vorbis_get_samples_float_interleaved(v, channels, buffer, 4096);
+        if (got <= 0) break;
+        samples.insert(samples.end(), buffer, buffer + static_cast<size_t>(got) * channels);
+        if (samples.size() > static_cast<size_t>(kMaxSeconds * rate) * channels)
+            throw AudioError(source + ": longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
+    }
+    if (samples.empty()) throw AudioError(source + ": no sound in the file");
+    return AudioClip(source, rate, channels, std::move(samples));
+}
+
+AudioClip OggFile::read(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw AudioError(path + ": cannot be read");
+    if (size > kMaxBytes) throw AudioError(path + ": larger than " + std::to_string(kMaxBytes) + " bytes");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() != size) throw AudioError(path + ": cannot be read");
+    AudioClip clip = parse(bytes, path);
+    clip.setName(std::filesystem::path(path).stem().string());
+    return clip;
+}
+
+}  // namespace hunt

@@ -1,0 +1,223 @@
+#include "engine/physics/world/TerrainRayGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hunt {
+
+namespace {
+
+// Heights a block's range is widened by before a ray is judged to pass above or below it, so
+// that rounding never skips a block whose surface the ray touches.
+constexpr float kRangePad = 1e-3f;
+
+}  // namespace
+
+// The segment in the grid's frame for the triangle tests, and from the grid's first corner at
+// height 0 (sample (0, 0) at x = z = 0, the heights as given) for the descent.
+struct TerrainRayGrid::Walk {
+    Vector3 from, to;  // grid frame
+    Vector3 start, d;  // corner frame
+    // How far past a hit the walk still looks, as a fraction: a ray meeting the edge between two
+    // cells may meet the second cell's triangle a hair nearer than the first's, and the point
+    // where the walk crosses from one to the other is rounded.
+    float slack = 0;
+    float upTo = 1;
+    float invX = 0, invZ = 0;  // 1 / d.x and 1 / d.z where those are not 0
+};
+
+TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, std::vector<float> heights)
+    : columns_(columns), rows_(rows), cellX_(cellX), cellZ_(cellZ), heights_(std::move(heights)) {
+    if (columns_ < 2 || rows_ < 2 || heights_.size() != size_t(columns_) * size_t(rows_) || !(cellX_ > 0) ||
+        !(cellZ_ > 0)) {
+        heights_.clear();
+        return;
+    }
+    halfWidth_ = float(columns_ - 1) / 2.0f;
+    halfDepth_ = float(rows_ - 1) / 2.0f;
+    const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
+    middle_ = 0.5f * (*lo + *hi);
+    Level cells;
+    cells.width = columns_ - 1;
+    cells.depth = rows_ - 1;
+    cells.ranges.resize(size_t(cells.width) * cells.depth);
+    for (int z = 0; z < cells.depth; ++z)
+        for (int x = 0; x < cells.width; ++x) {
+            const float a = at(x, z), b = at(x + 1, z), c = at(x, z + 1), e = at(x + 1, z + 1);
+            cells.ranges[size_t(z) * cells.width + x] = {std::min({a, b, c, e}), std::max({a, b, c, e})};
+        }
+    levels_.push_back(std::move(cells));
+    while (levels_.back().width > 1 || levels_.back().depth > 1) {
+        const Level& below = levels_.back();
+        Level up;
+        up.width = (below.width + 1) / 2;
+        up.depth = (below.depth + 1) / 2;
+        up.ranges.assign(size_t(up.width) * up.depth, {INFINITY, -INFINITY});
+        for (int z = 0; z < below.depth; ++z)
+            for (int x = 0; x < below.width; ++x) {
+                const Range& r = below.ranges[size_t(z) * below.width + x];
+                Range& u = up.ranges[size_t(z / 2) * up.width + x / 2];
+                u.lo = std::min(u.lo, r.lo);
+                u.hi = std::max(u.hi, r.hi);
+            }
+        levels_.push_back(std::move(up));
+    }
+}
+
+bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const {
+    if (levels_.empty()) return false;
+    Walk w;
+    w.from = from;
+    w.to = to;
+    const Vector3 corner{-halfWidth_ * cellX_, -middle_, -halfDepth_ * cellZ_};
+    w.start = from - corner;
+    w.d = (to - corner) - w.start;
+    w.upTo = std::min(upTo, 1.0f);
+    w.invX = w.d.x != 0 ? 1 / w.d.x : 0;
+    w.invZ = w.d.z != 0 ? 1 / w.d.z : 0;
+    w.slack = 1e-3f * std::min(cellX_, cellZ_) / std::max(w.d.magnitude(), 1e-6f);
+    // The part of the segment over the grid, a hair wider than the grid so edges are kept.
+    float t0 = 0, t1 = std::min(upTo, 1.0f);
+    const float size[2] = {(columns_ - 1) * cellX_, (rows_ - 1) * cellZ_};
+    const float pad[2] = {cellX_ * 1e-4f, cellZ_ * 1e-4f};
+    const float start[2] = {w.start.x, w.start.z}, dir[2] = {w.d.x, w.d.z};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float lo = -pad[axis], hi = size[axis] + pad[axis];
+        if (dir[axis] == 0) {
+            if (start[axis] < lo || start[axis] > hi) return false;
+            continue;
+        }
+        float a = (lo - start[axis]) / dir[axis], b = (hi - start[axis]) / dir[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1) return false;
+    Hit best;
+    best.fraction = std::min(upTo, 1.0f);
+    const float limit = best.fraction;
+    walk(t0, t1, w, best);
+    if (!(best.fraction < limit)) return false;
+    hit = best;
+    return true;
+}
+
+void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
+    // Along the ray block by block: at each step the coarsest block around the ray's position
+    // that was not ruled out is tried first; a block the ray passes above or below is skipped
+    // whole and the next one tried a level coarser, one it may meet is opened a level finer, and
+    // a cell is tested. Cells come in the order the ray enters them, so the walk ends once it is
+    // past the nearest hit (and the slack).
+    const int top = int(levels_.size()) - 1;
+    const int cellsX = levels_[0].width, cellsZ = levels_[0].depth;
+    // A point on a border belongs to the cell the ray goes on into.
+    const float biasX = w.d.x > 0 ? 1e-4f : (w.d.x < 0 ? -1e-4f : 0.f);
+    const float biasZ = w.d.z > 0 ? 1e-4f : (w.d.z < 0 ? -1e-4f : 0.f);
+    int level = 0;
+    while (t <= tEnd && t <= best.fraction + w.slack) {
+        const int cx = std::clamp(int(std::floor((w.start.x + w.d.x * t) / cellX_ + biasX)), 0, cellsX - 1);
+        const int cz = std::clamp(int(std::floor((w.start.z + w.d.z * t) / cellZ_ + biasZ)), 0, cellsZ - 1);
+        float exit = tEnd;
+        for (;;) {
+            const Level& L = levels_[size_t(level)];
+            const int bx = cx >> level, bz = cz >> level;
+            exit = tEnd;
+            if (w.d.x != 0) {
+                const float edge = float((w.d.x > 0 ? bx + 1 : bx) << level) * cellX_;
+                exit = std::min(exit, (edge - w.start.x) * w.invX);
+            }
+            if (w.d.z != 0) {
+                const float edge = float((w.d.z > 0 ? bz + 1 : bz) << level) * cellZ_;
+                exit = std::min(exit, (edge - w.start.z) * w.invZ);
+            }
+            const Range r = L.ranges[size_t(bz) * L.width + bx];
+            const float y0 = w.start.y + w.d.y * t, y1 = w.start.y + w.d.y * exit;
+            if (std::min(y0, y1) > r.hi + kRangePad || std::max(y0, y1) < r.lo - kRangePad) {
+                if (level < top) ++level;
+                break;
+            }
+            if (level == 0) {
+                testCell(cx, cz, t, exit, w, best);
+                break;
+            }
+            --level;
+        }
+        t = exit > t ? exit : std::nextafter(t, INFINITY);
+    }
+}
+
+void TerrainRayGrid::testCell(int x, int z, float t0, float t1, const Walk& w, Hit& best) const {
+    const float before = best.fraction;
+    // The ray's heights over the cell, widened by the slack: a triangle wholly above or below
+    // them cannot be met here.
+    const float ya = w.start.y + w.d.y * (t0 - w.slack), yb = w.start.y + w.d.y * (t1 + w.slack);
+    testTriangles(x, z, w, best, std::min(ya, yb) - kRangePad, std::max(ya, yb) + kRangePad);
+    if (!(best.fraction < before)) return;
+    // A hit within the edge tolerance of the cell's border may lie a hair nearer on the far side
+    // of it: the neighbour's triangle wins then, if the ray enters that cell at all (which is when
+    // the collider would have looked at it), as the walk may not come there before stopping.
+    const float s = 1 - best.fraction;
+    const float u = (s * w.start.x + best.fraction * (w.start.x + w.d.x)) / cellX_ - float(x);
+    const float v = (s * w.start.z + best.fraction * (w.start.z + w.d.z)) / cellZ_ - float(z);
+    constexpr float kBand = 1e-3f;
+    const int dxs[2] = {u < kBand ? -1 : (u > 1 - kBand ? 1 : 0), 0};
+    const int dzs[2] = {v < kBand ? -1 : (v > 1 - kBand ? 1 : 0), 0};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const int nx = x + dxs[i], nz = z + dzs[j];
+            if ((nx == x && nz == z) || nx < 0 || nz < 0 || nx >= columns_ - 1 || nz >= rows_ - 1) continue;
+            if (!entersCell(nx, nz, w)) continue;
+            testTriangles(nx, nz, w, best, -INFINITY, INFINITY);
+        }
+}
+
+bool TerrainRayGrid::entersCell(int x, int z, const Walk& w) const {
+    float t0 = 0, t1 = w.upTo;
+    const float lo[2] = {float(x) * cellX_, float(z) * cellZ_}, hi[2] = {float(x + 1) * cellX_, float(z + 1) * cellZ_};
+    const float start[2] = {w.start.x, w.start.z}, dir[2] = {w.d.x, w.d.z};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (dir[axis] == 0) {
+            if (start[axis] < lo[axis] || start[axis] > hi[axis]) return false;
+            continue;
+        }
+        float a = (lo[axis] - start[axis]) / dir[axis], b = (hi[axis] - start[axis]) / dir[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    return t0 <= t1;
+}
+
+void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, float rayLow, float rayHigh) const {
+    // Corners as the collider makes them: offset from the centre in cells, then scaled.
+    auto corner = [&](int cx, int cz) {
+        return Vector3{(float(cx) - halfWidth_) * cellX_, at(cx, cz) - middle_, (float(cz) - halfDepth_) * cellZ_};
+    };
+    const Vector3 p00 = corner(x, z), p10 = corner(x + 1, z), p01 = corner(x, z + 1), p11 = corner(x + 1, z + 1);
+    const Vector3 tris[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
+    // Heights here are from the grid's middle; the ray's are from the corner frame's zero.
+    rayLow -= middle_;
+    rayHigh -= middle_;
+    for (const auto& v : tris) {
+        if (std::min({v[0].y, v[1].y, v[2].y}) > rayHigh || std::max({v[0].y, v[1].y, v[2].y}) < rayLow) continue;
+        const Vector3 n = Vector3::cross(v[1] - v[0], v[2] - v[0]);
+        const float plane = Vector3::dot(v[0], n);
+        const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
+        if (da * db >= 0) continue;  // both ends on one side
+        const float t = da / (da - db);
+        if (!(t < best.fraction)) continue;  // an equal hit stays with the triangle met first
+        // Inside the triangle, edges included with a tolerance scaled to its size.
+        const float tolerance = Vector3::dot(n, n) * -0.0001f;
+        const float s = 1 - t;
+        const Vector3 p{s * w.from.x + t * w.to.x, s * w.from.y + t * w.to.y, s * w.from.z + t * w.to.z};
+        const Vector3 a = v[0] - p, b = v[1] - p;
+        if (Vector3::dot(Vector3::cross(a, b), n) < tolerance) continue;
+        const Vector3 c = v[2] - p;
+        if (Vector3::dot(Vector3::cross(b, c), n) < tolerance) continue;
+        if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) continue;
+        best.fraction = t;
+        best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
+    }
+}
+
+}  // namespace hunt

@@ -1,0 +1,3 @@
+#include "game/rifle/follow.h"
+
+bool follow::followChk = false;
