@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,17 @@ TEST(GltfFileTest, BadFilesAreRefusedWithOneLineNamingTheFile) {
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     }
+}
+
+// Found by the model fuzz target: an image's buffer view reaching past the end of its buffer
+// was read past the end of the file's bytes.
+TEST(GltfFileTest, ABufferViewPastItsBufferIsRefused) {
+    std::ifstream in(HUNT_TEST_FIXTURES "/view_past_buffer.glb", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty());
+    std::string why;
+    EXPECT_EQ(GltfFile::read(bytes, "view.glb", why), nullptr);
+    EXPECT_NE(why.find("past its buffer"), std::string::npos) << why;
 }
 
 }  // namespace
