@@ -439,7 +439,7 @@ def lunge_from_run(run, bones, forward_bone=0, reach=0.8, lift=0.15):
 
 ANIMALS = [
     # name, mesh, skeleton file, texture, height in metres, clips {ours: package file}
-    ("Stag", "deer_mesh", "deer", "animal_deer_01.png", 1.55,
+    ("Stag", "deer_mesh", "deer", "animal_deer_01.png", 1.9,
      {"Idle": "deer_idle_01", "Walk": "deer_walk_01", "Run": "deer_run_01", "Death": "deer_death_01"}),
     ("Deer", "deer_mesh", "deer", "animal_deer_02.png", 1.4,
      {"Idle": "deer_idle_01", "Walk": "deer_walk_01", "Run": "deer_run_01", "Death": "deer_death_02"}),

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the animals: the kill counter.
+// Registers the animals: the kill counter, health and death, the animals' behaviour, movement and
+// attacks.
 void registerAnimalsTypes();

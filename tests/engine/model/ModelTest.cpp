@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,9 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorControllerFile.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -153,6 +157,44 @@ TEST_F(ModelTest, AtRestTheSkinLeavesTheMeshWhereItWas) {
     }
 }
 
+// An animator drives the same bones from a model's clips: idle until "speed" rises, then run.
+TEST_F(ModelTest, AnAnimatorPlaysAModelsClipsOnItsBones) {
+    ModelAsset* m = model("Wolf");
+    ASSERT_NE(m, nullptr);
+    GameObject* wolf = ModelInstance::create(engine, *m, nullptr, "None");
+    std::string why;
+    auto controller = AnimatorControllerFile::parse(
+        R"({"parameters": [{"name": "speed", "type": "Float"}], "defaultState": "Idle",
+            "states": [{"name": "Idle", "clip": "Wolf.Idle"}, {"name": "Run", "clip": "Wolf.Run"}],
+            "transitions": [{"from": "Idle", "to": "Run", "duration": 0.1,
+                             "conditions": [{"parameter": "speed", "mode": "Greater", "threshold": 0.5}]}]})",
+        "wolf.json", engine.assets(), why);
+    ASSERT_NE(controller, nullptr) << why;
+    auto* animator = wolf->addComponent<Animator>();
+    animator->controller = Ref<AnimatorController>(controller.get());
+    auto* skin = wolf->getComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    Transform* head = nullptr;
+    for (Transform* b : skin->bones())
+        if (b->gameObject()->name() == "Head") head = b;
+    ASSERT_NE(head, nullptr);
+    auto sway = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 20; ++i) {
+            engine.frame(0.05f);
+            lo = std::min(lo, head->position().y);
+            hi = std::max(hi, head->position().y);
+        }
+        return hi - lo;
+    };
+    const float idle = sway();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->setFloat("speed", 1);
+    const float run = sway();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    EXPECT_GT(run, idle + 0.01f);  // running moves the head more than standing does
+}
+
 TEST_F(ModelTest, ModelsLendTheirMeshMaterialAndClipsByName) {
     std::string why;
     EXPECT_NE(engine.assets().get<MeshAsset>("Wolf", &why), nullptr) << why;
@@ -172,6 +214,40 @@ TEST_F(ModelTest, ModelsLendTheirMeshMaterialAndClipsByName) {
     ASSERT_NE(plants, nullptr) << why;
     EXPECT_GT(plants->getFloat("_Cutoff"), 0.0f);  // foliage is cut out
     EXPECT_EQ(plants->getFloat("_Cull", 2), 0.0f);  // and drawn from both sides
+}
+
+// A template naming a damaged model is refused with one line naming the model's file; nothing
+// crashes and the scene goes on without it.
+TEST(ModelFileTest, ADamagedModelFileIsRefusedInOneLineNamingIt) {
+    Log::setQuiet(true);
+    registerAnimTypes();
+    registerRenderTypes();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "hunt_model_damaged";
+    std::filesystem::create_directories(data / "models");
+    {
+        std::ifstream in(HUNT_SOURCE_DIR "/assets/models/Deer.glb", std::ios::binary);
+        std::vector<char> bytes(4000);
+        in.read(bytes.data(), 4000);
+        std::ofstream(data / "models" / "Deer.glb", std::ios::binary).write(bytes.data(), 4000);
+        std::ofstream(data / "scene.json")
+            << R"({"objects": [{"name": "Deer", "components": [{"type": "SkinnedMeshRenderer", "sharedMesh": "Deer"}]}]})";
+    }
+    Engine engine;
+    engine.assets().setDataFolder(data.string());
+    installFileLoaders(engine);
+    RenderSystem::install(engine);
+    AnimationSystem::install(engine);
+    installModelAssetLoaders(engine.assets());
+    Log::setKeep(50);
+    Log::takeRecent();
+    EXPECT_FALSE(engine.scenes().loadNow((data / "scene.json").string()));
+    std::vector<std::string> lines;
+    for (const std::string& l : Log::takeRecent())
+        if (l.find("Deer.glb") != std::string::npos) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("claims"), std::string::npos) << lines[0];
+    std::filesystem::remove_all(data);
+    Log::setQuiet(false);
 }
 
 // ---- bad files ----------------------------------------------------------------------------
