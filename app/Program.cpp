@@ -15,6 +15,7 @@
 #include "app/ConsoleAudioCommands.h"
 #include "app/ConsoleInputCommands.h"
 #include "app/ConsolePhysicsCommands.h"
+#include "app/ConsoleRenderCommands.h"
 #include "app/EngineSetup.h"
 #include "app/FrameDrawer.h"
 #include "app/ShotPath.h"
@@ -224,6 +225,7 @@ int runProgram(const std::vector<std::string>& args) {
         addAudioCommands(console);
         addAnimCommands(console);
         addPhysicsCommands(console);
+        addRenderCommands(console);
         console.addCommand("screenshot", [&](const Console::Args& a) -> nlohmann::json {
             if (a.size() != 1) throw ConsoleError("usage: screenshot FILE.png");
             std::string why;

@@ -10,6 +10,7 @@ import os
 
 import hunt_rifles
 import hunt_shot
+import hunt_world
 from hunt_rifles import GUN_LAYER, RIFLES
 
 # index: (animal template, kill target, animals placed, time limit in seconds)
@@ -74,7 +75,7 @@ hud = panel("Hud", (0, 0, 0, 0), [
     text("HuntedAnimal", "0/0", (0, 0), (0, 0), (140, 40), (240, 60), 30),
     text("TimerText", "0:0", (0.5, 0), (0.5, 0), (0, 40), (200, 60), 34),
     button("PauseButton", "II", "OnTapPause", (1, 0), (1, 0), (-60, 50), (80, 80)),
-    {"name": "InfraredButton", "layer": 5, "components": [
+    {"name": "InfraredButton", "layer": 5, "active": False, "components": [
         rect((1, 1), (1, 1), (-110, -110), (150, 150)),
         {"type": "Image", "color": [0.8, 0.25, 0.1, 0.9]},
         {"type": "Button", "onClick": [{"target": "LevelSetup", "component": "KQ_LevelsContoller",
@@ -96,6 +97,10 @@ hud = panel("Hud", (0, 0, 0, 0), [
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
     text("Timeup", "TIME UP", C, C, (0, -200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
+    text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30),
+] + hunt_world.health_bars(panel, text) + [
+    panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
+          amin=(0.5, 0), amax=(0.5, 0), size=(900, 70), pos=(0, 120)),
 ] + hunt_shot.readouts(text), active=True)
 
 # The view through the scope: a round field as tall as the screen, black to both sides.
@@ -174,6 +179,7 @@ canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect(
     hud,
     touch_panel,
     panel("BloodImage", (0.7, 0, 0, 0.45), []),
+    panel("Fade", (0, 0, 0, 0), []),
     panel("ObjectivePanel", (0, 0, 0, 0.75), [
         text("Briefing", "", C, C, (0, -60), (1000, 260), 30),
         button("OkButton", "OK", "OnObjectiveOk", C, C, (0, 140)),
@@ -332,21 +338,30 @@ controller = {"name": "GameController", "tag": "GameController", "components": [
     "failedText": "Canvas/Hud/FailedText#Text",
     "CrossHair_Image": "Canvas/Hud/CrossHair"}]}
 
-def scenery():
-    """Trees and rocks scattered by a fixed pattern (no randomness: the scene file is stable)."""
-    out = []
-    for i in range(48):
-        angle = i * 2.39996  # golden angle
-        r = 25 + (i * 37 % 100) * 1.4
-        x, z = r * math.cos(angle), r * math.sin(angle)
-        if any(abs(x - sx) < 6 and abs(z - sz) < 6 for sx, _, sz in SPOTS):
-            continue
-        kind = "Rock" if i % 5 == 0 else "Tree"
-        k = 0.8 + (i * 13 % 7) * 0.1
-        out.append({"prefab": kind, "name": "%s%d" % (kind, i), "position": [round(x, 2), 0, round(z, 2)],
-                    "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]})
-    return out
+groups = hunt_world.Groups()
 
+
+def ground(x, z):
+    return 0.0
+
+
+scenery = hunt_world.scatter(SPOTS, groups, ground)
+groups.add("TerrainMesh", "Ground")
+# Trees that grow only in Forest.
+forest_trees = {"name": "ForestTrees", "active": False, "children": [
+    {"prefab": "Tree", "name": "ForestTree%d" % i, "position": [x, 0, z], "scale": [1.1, 1.3, 1.1]}
+    for i, (x, z) in enumerate([(-20, 40), (22, 42), (-38, 5), (40, 8), (-15, -50), (18, -55)])]}
+for i in range(len(forest_trees["children"])):
+    groups.add("TreeMesh", "ForestTrees/ForestTree%d/Crown" % i)
+landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, (-22, -18), ground)]}
+water = {"name": "Water", "children": [{"prefab": "Lake", "name": "Lake", "position": [70, 0.05, 60],
+                                        "scale": [6, 1, 4]}]}
+# The player rigs the objective tracker switches between (0: armed, 1: the second rig), each with
+# its health.
+RIGS = (RIG, "players1")
+rigs = [rig(RIG, True, True), rig("players1", False, False)]
+for r in rigs:
+    hunt_world.give_player_health(r)
 
 scene = {"objects": [
     {"name": "Clock", "components": [{"type": "Timer", "timerText": "Canvas/Hud/TimerText#Text",
@@ -365,19 +380,25 @@ scene = {"objects": [
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
     {"name": "Ground", "scale": [40, 1, 40], "components": [
         {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": ["Grass"]},
-        {"type": "BoxCollider", "size": [10, 1, 10], "center": [0, -0.5, 0]}]},
-    {"name": "Scenery", "children": scenery()},
-    rig(RIG, True, True),
-    rig("players1", False, False),
+        {"type": "BoxCollider", "size": [10, 1, 10], "center": [0, -0.5, 0]}, {"type": "NavMeshSource"}]},
+    {"name": "Scenery", "children": scenery},
+    forest_trees,
+    landmarks,
+    water,
+    hunt_world.weather(),
+    hunt_world.ambience(),
+    hunt_world.environment_handle(groups, ["Water/Lake"], "ForestTrees", "Canvas/Hud/InfraredButton"),
+] + rigs + [
     rifle_templates,
     {"name": "Targets_Root", "children": [{"name": "Spot%d" % i, "position": list(p),
                                            "rotation": [0, 37 * i % 360, 0]} for i, p in enumerate(SPOTS)]},
     {"name": "Player_Root", "children": [{"name": "PlayerSpot0", "position": [0, 1.7, 0]},
                                          {"name": "PlayerSpot1", "position": [5, 1.7, -5]}]},
     {"name": "TargetsObject", "active": False,
-     "children": [{"prefab": name, "name": name} for name in TEMPLATES]},
+     "children": [{"prefab": name, "name": name, "components": hunt_world.behaviour(name)} for name in TEMPLATES]},
+    hunt_world.aggressive_models(),
     canvas,
-] + hunt_shot.scene_objects("TimeManager#TimeManager")}
+] + hunt_world.objectives(LEVELS, RIG, RIGS) + hunt_shot.scene_objects("TimeManager#TimeManager")}
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = argparse.ArgumentParser(description="Writes the hunting scene into a data folder's scenes/, "
@@ -389,6 +410,19 @@ hunt_rifles.write_assets(data_folder)
 hunt_shot.write_assets(data_folder)
 if os.path.normpath(data_folder) == os.path.normpath(os.path.join(here, "..", "assets")):
     hunt_rifles.write_rack(os.path.join(here, "..", "tests", "game", "rifle", "fixtures", "rifle_rack.json"))
+
+
+def dump(parts, content):
+    path = os.path.join(data_folder, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(content, f, indent=1)
+        f.write("\n")
+
+
+for name, material in hunt_world.MATERIALS.items():
+    dump(("materials", name + ".json"), material)
+hunt_world.write_controllers(data_folder, dump)
 out_folder = os.path.join(data_folder, "scenes")
 os.makedirs(out_folder, exist_ok=True)
 out = os.path.join(out_folder, "KQ_MYGame_Play.json")

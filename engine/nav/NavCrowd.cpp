@@ -162,9 +162,9 @@ bool NavCrowd::setDestination(int id, Vector3 destination) {
     Vector3 target;
     if (!mesh_.nearestReachable(crowd_->getAgent(id)->corridor.getFirstPoly(), destination, ref, target)) return false;
     keepOffWalls(crowd_->getNavMeshQuery(), crowd_->getFilter(0), a->params.radius, destination, ref, target);
-    // The same destination again (a chaser re-aims every frame) does not restart the search.
-    const bool same = a->hasDestination && !a->arrived && a->targetRef == ref &&
-                      (target - a->target).sqrMagnitude() < 1e-6f;
+    // The same destination again (a chaser re-aims every frame) does not restart the search, nor
+    // set an agent that has arrived there going again (it would creep past its stopping distance).
+    const bool same = a->hasDestination && a->targetRef == ref && (target - a->target).sqrMagnitude() < 1e-6f;
     a->hasDestination = true;
     a->requested = destination;
     if (same) return true;

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the animals: hit points and the kill counter, the hit zones, the kill-points tally.
+// Registers the animals: the kill counter, health and death, the animals' behaviour, movement and
+// attacks, the hit zones and the kill-points tally.
 void registerAnimalsTypes();

@@ -5,6 +5,7 @@
 #include "game/hunt/KQ_Game_Handle.h"
 #include "game/hunt/KQ_LevelsContoller.h"
 #include "game/hunt/LiveScene.h"
+#include "game/hunt/ObjectiveHandler.h"
 #include "game/hunt/TimeManager.h"
 #include "game/hunt/Timer.h"
 #include "game/hunt/TypingText.h"
@@ -20,4 +21,5 @@ void registerHuntTypes() {
     types.add<TimeManager>();
     types.add<LiveScene>();
     types.add<KQ_Game_Handle>();
+    types.add<ObjectiveHandler>();
 }

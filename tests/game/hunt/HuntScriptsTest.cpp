@@ -1,12 +1,17 @@
 // Runs the console scripts in scripts/: a newcomer can type the same lines into
 // `hunt --headless --script -`. A line "=> JSON" checks the value the command before it answered
 // (for an object, only the keys it names); "=> error" checks that it answered an error. A command
-// that answers an error without a "=> error" line after it fails the script.
+// that answers an error without a "=> error" line after it fails the script. "load fixtures/F.json"
+// loads a small scene of tests/game/hunt/fixtures instead of one of the build list.
 #include <filesystem>
 #include <fstream>
 
 #include "app/Console.h"
+#include "app/ConsoleAnimCommands.h"
+#include "app/ConsoleAudioCommands.h"
 #include "app/ConsoleInputCommands.h"
+#include "app/ConsolePhysicsCommands.h"
+#include "app/ConsoleRenderCommands.h"
 #include "app/ConsolePrefCommands.h"
 #include "game/support/GameFixture.h"
 
@@ -29,6 +34,10 @@ TEST_P(HuntScript, AnswersAsExpected) {
     hunt::Console console(engine);
     hunt::addPrefCommands(console, prefs());
     hunt::addInputCommands(console);
+    hunt::addAudioCommands(console);
+    hunt::addAnimCommands(console);
+    hunt::addPhysicsCommands(console);
+    hunt::addRenderCommands(console);
     std::ifstream in(std::string(HUNT_TEST_FIXTURES "/../scripts/") + GetParam() + ".txt");
     ASSERT_TRUE(in) << GetParam();
     std::string line, last;
@@ -75,6 +84,8 @@ TEST_P(HuntScript, AnswersAsExpected) {
         reportError();
         last = line;
         lastNumber = number;
+        // "load fixtures/NAME.json" loads a small scene of tests/game/hunt/fixtures.
+        if (line.rfind("load fixtures/", 0) == 0) line = "load " HUNT_TEST_FIXTURES "/" + line.substr(14);
         answer = console.run(line);
         unexpectedError = answer.contains("error");
     }

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/AssetRegistry.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/data/Prefab.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +38,7 @@ protected:
         follow = engine.find("players/FPSCamera/FollowCam")->getComponent<hunt::Camera>();
         int others = 0;
         for (auto* a : engine.findObjectsOfType<DamageManager>()) {
+            standStill(*a->gameObject());
             if (!animal)
                 animal = a->gameObject();
             else
@@ -45,6 +48,14 @@ protected:
         animal->transform()->setPosition({0, 0, distance});
         animal->transform()->setEulerAngles({0, 90, 0});
         frames(2);
+    }
+    // The animal's own behaviour (wandering, fleeing, its navigation agent) switched off: it stands
+    // where the test puts it, playing its clip.
+    static void standStill(hunt::GameObject& a) {
+        for (const auto& c : a.components())
+            if (!dynamic_cast<DamageManager*>(c.get()) && !dynamic_cast<hunt::Animation*>(c.get()) &&
+                !dynamic_cast<hunt::Transform*>(c.get()) && !dynamic_cast<hunt::Rigidbody*>(c.get()))
+                c->setEnabled(false);
     }
     hunt::GameObject* zone(const char* tag) {
         for (auto* o : engine.findGameObjectsWithTag(tag))

@@ -26,7 +26,7 @@ TEST_F(ShotAllocationTest, TheRideAllocatesNothing) {
     frames(1);
     before = test::allocationCount();
     int n = 0;
-    while (gun->bullet && Vector3::distance(gun->bullet->transform()->position(), animal->transform()->position()) > 70) {
+    while (gun->bullet && gun->bullet->transform()->position().z < 400 - 70) {
         frames(1);
         ++n;
     }

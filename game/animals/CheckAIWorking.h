@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/core/GameObject.h"
+
+// Removes an animal that has lost its behaviour (AnimalAI).
+class CheckAIWorking : public hunt::Component {
+    HUNT_COMPONENT(CheckAIWorking)
+public:
+    void update() override;
+    static void describe(hunt::TypeBuilder<CheckAIWorking>&) {}
+};

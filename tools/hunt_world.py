@@ -1,0 +1,303 @@
+"""The hunting scene's world for tools/make_hunt_scene.py: the landscape's mesh groups, the four
+environments' materials, water, weather, ambience, the environment handle and the objectives.
+
+Every landscape mesh belongs to one of eight groups; the environment handle gives each group the
+material of the chosen environment ("<Environment><Group>", written here into materials/)."""
+import math
+
+ENVIRONMENTS = ["Forest", "Desert", "Mountain", "Snow"]
+# group suffix -> the handle's renderer array
+GROUPS = [("Cliff", "CliffMesh"), ("DirtEdge", "DirtEdgeMesh"), ("GroudBrush", "GroundBrushMesh"),
+          ("Trees", "TreeMesh"), ("WallRoof", "WallMesh"), ("Piper", "PipeMesh"),
+          ("Terrain", "TerrainMesh"), ("TexFased", "TexFasedMesh")]
+
+
+def mat(color=(1, 1, 1, 1), texture=None, scale=None, shader="Standard", floats=None):
+    m = {"shader": shader, "color": list(color)}
+    if texture:
+        m["mainTexture"] = texture
+    if scale:
+        m["mainTextureScale"] = list(scale)
+    if floats:
+        m["floats"] = [{"name": k, "value": v} for k, v in floats.items()]
+    return m
+
+
+# The look of each environment: green wet woods, dry sand and scrub, grey rock and firs, snow.
+MATERIALS = {
+    "ForestTerrain": mat((0.95, 1, 0.95, 1), "GroundForestLow", (60, 60)),
+    "DesertTerrain": mat((1, 0.97, 0.9, 1), "GroundDesertLow", (60, 60)),
+    "MountainTerrain": mat((1, 1, 1, 1), "GroundMountainLow", (60, 60)),
+    "SnowTerrain": mat((1, 1, 1, 1), "GroundSnowLow", (60, 60)),
+    "ForestCliff": mat((0.85, 0.9, 0.85, 1), "GroundForestSteep", (3, 3)),
+    "DesertCliff": mat((1, 0.9, 0.75, 1), "GroundDesertSteep", (3, 3)),
+    "MountainCliff": mat((0.9, 0.9, 0.92, 1), "GroundMountainSteep", (3, 3)),
+    "SnowCliff": mat((1, 1, 1, 1), "GroundSnowSteep", (3, 3)),
+    "ForestDirtEdge": mat((1, 1, 1, 1), "GroundForestMid", (4, 4)),
+    "DesertDirtEdge": mat((1, 1, 1, 1), "GroundDesertMid", (4, 4)),
+    "MountainDirtEdge": mat((1, 1, 1, 1), "GroundMountainMid", (4, 4)),
+    "SnowDirtEdge": mat((1, 1, 1, 1), "GroundSnowMid", (4, 4)),
+    "ForestGroudBrush": mat((0.3, 0.55, 0.2, 1), "GrassNoise", (2, 2)),
+    "DesertGroudBrush": mat((0.72, 0.6, 0.34, 1), "DirtNoise", (2, 2)),
+    "MountainGroudBrush": mat((0.42, 0.46, 0.3, 1), "GrassNoise", (2, 2)),
+    "SnowGroudBrush": mat((0.88, 0.9, 0.95, 1), "Noise", (2, 2)),
+    "ForestTrees": mat((0.16, 0.38, 0.14, 1), "GrassNoise", (2, 2)),
+    "DesertTrees": mat((0.55, 0.5, 0.28, 1), "DirtNoise", (2, 2)),
+    "MountainTrees": mat((0.1, 0.24, 0.14, 1), "GrassNoise", (2, 2)),
+    "SnowTrees": mat((0.86, 0.9, 0.94, 1), "Noise", (2, 2)),
+    "ForestWallRoof": mat((0.55, 0.4, 0.28, 1), "BarkNoise", (2, 2)),
+    "DesertWallRoof": mat((0.85, 0.7, 0.5, 1), "DirtNoise", (2, 2)),
+    "MountainWallRoof": mat((0.5, 0.45, 0.4, 1), "RockNoise", (2, 2)),
+    "SnowWallRoof": mat((0.92, 0.94, 0.97, 1), "Noise", (2, 2)),
+    "ForestPiper": mat((0.45, 0.47, 0.5, 1)),
+    "DesertPiper": mat((0.55, 0.35, 0.2, 1)),
+    "MountainPiper": mat((0.4, 0.42, 0.45, 1)),
+    "SnowPiper": mat((0.7, 0.74, 0.8, 1)),
+    "ForestTexFased": mat((0.6, 0.45, 0.3, 1), "BarkNoise", (3, 1)),
+    "DesertTexFased": mat((0.8, 0.65, 0.45, 1), "BarkNoise", (3, 1)),
+    "MountainTexFased": mat((0.5, 0.42, 0.35, 1), "BarkNoise", (3, 1)),
+    "SnowTexFased": mat((0.75, 0.7, 0.65, 1), "BarkNoise", (3, 1)),
+    # The scope glass reflects the sky of the environment.
+    "ScopeGlass": {"shader": "Standard", "color": [0.1, 0.12, 0.14, 0.6],
+                   "textures": [{"name": "_Cube", "cubemap": "Forest"}],
+                   "floats": [{"name": "_Reflection", "value": 0.7}]},
+}
+assert all(e + g in MATERIALS for e in ENVIRONMENTS for g, _ in GROUPS)
+
+
+class Groups:
+    """Collects the renderer references of the eight groups while the world is built."""
+
+    def __init__(self):
+        self.paths = {array: [] for _, array in GROUPS}
+
+    def add(self, array, path, component="MeshRenderer"):
+        self.paths[array].append(path + "#" + component)
+
+
+def part(name, mesh, material, position, scale, rotation=(0, 0, 0), collider=False):
+    comps = [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "materials": [material]}]
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    return {"name": name, "position": list(position), "rotation": list(rotation), "scale": list(scale),
+            "components": comps}
+
+
+def hut(groups, at, ground):
+    """A hunter's hut: log walls and a roof, a plank facade with a door, a fence with a water pipe."""
+    x, z = at
+    y = ground(x, z)
+    root = "Landmarks/Hut"
+    kids = [
+        part("Walls", "Box", "ForestWallRoof", (0, 1.4, 0), (6, 2.8, 4.5), collider=True),
+        part("RoofLeft", "Box", "ForestWallRoof", (0, 3.35, -1.2), (6.6, 0.15, 2.9), (32, 0, 0)),
+        part("RoofRight", "Box", "ForestWallRoof", (0, 3.35, 1.2), (6.6, 0.15, 2.9), (-32, 0, 0)),
+        part("Facade", "Box", "ForestTexFased", (0, 1.3, -2.3), (5.6, 2.4, 0.1)),
+        part("Door", "Box", "ForestTexFased", (1.2, 1.0, -2.37), (1.0, 2.0, 0.06)),
+    ]
+    for k in ("Walls", "RoofLeft", "RoofRight"):
+        groups.add("WallMesh", root + "/" + k)
+    for k in ("Facade", "Door"):
+        groups.add("TexFasedMesh", root + "/" + k)
+    fence = []
+    for i in range(9):
+        fence.append(part("Post%d" % i, "Box", "ForestTexFased", (-8 + i * 2, 0.6, -6), (0.15, 1.2, 0.15)))
+        groups.add("TexFasedMesh", root + "/Fence/Post%d" % i)
+    for j, h in enumerate((0.45, 0.95)):
+        fence.append(part("Rail%d" % j, "Box", "ForestTexFased", (0, h, -6), (16.2, 0.1, 0.06)))
+        groups.add("TexFasedMesh", root + "/Fence/Rail%d" % j)
+    kids.append({"name": "Fence", "children": fence})
+    pipe = [part("Run", "Cylinder", "ForestPiper", (4.5, 0.35, -3), (0.2, 3, 0.2), (0, 0, 90)),
+            part("Riser", "Cylinder", "ForestPiper", (6, 0.8, -3), (0.2, 0.8, 0.2)),
+            part("Tap", "Cylinder", "ForestPiper", (6, 1.55, -3.25), (0.12, 0.25, 0.12), (90, 0, 0))]
+    for k in ("Run", "Riser", "Tap"):
+        groups.add("PipeMesh", root + "/WaterPipe/" + k)
+    kids.append({"name": "WaterPipe", "children": pipe})
+    return {"name": "Hut", "position": [x, round(y, 2), z], "rotation": [0, 200, 0], "children": kids}
+
+
+def weather():
+    # Boxes of sky over the valley that face down (+Z turned to -Y).
+    def fall(name, color, speed, size, rate, gravity):
+        return {"name": name, "active": False, "position": [0, 25, 20], "rotation": [90, 0, 0], "components": [{
+            "type": "ParticleSystem", "shape": "Box", "shapeBox": [120, 120, 1], "emissionRate": rate,
+            "startLifetime": 4, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
+            "maxParticles": 1500, "startColor": list(color)}]}
+    return {"name": "Weather", "children": [
+        fall("Raining", (0.7, 0.75, 0.85, 0.5), 18, 0.06, 300, 0.5),
+        fall("Snowfalling", (1, 1, 1, 0.9), 1.5, 0.12, 200, 0.05)]}
+
+
+def ambience():
+    def loop(name, clip):
+        return {"name": name, "active": False, "components": [
+            {"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True, "volume": 0.5}]}
+    return {"name": "Ambience", "children": [loop("ForestSound", "ambience_forest"),
+                                             loop("SnowSound", "ambience_snow")]}
+
+
+def environment_handle(groups, water, forest_tree, infrared):
+    c = {"type": "KQ_Game_Handle", "Snowfalling": "Weather/Snowfalling", "Raining": "Weather/Raining",
+         "water": water}
+    for e in ["Snow", "Forest", "Desert", "Mountain"]:
+        for g, _ in GROUPS:
+            c[e + g] = e + g
+    for _, array in GROUPS:
+        c[array] = groups.paths[array]
+    c.update({"skyboxes": ["SkySnow", "SkyForest"], "SnowSound": "Ambience/SnowSound",
+              "ForestSound": "Ambience/ForestSound", "ScopeMaterial": "ScopeGlass",
+              "ScopeCupemap": ["Snow", "Forest"], "ForestTree": forest_tree, "InfraredBtn": infrared})
+    return {"name": "EnvironmentHandle", "components": [c]}
+
+
+# Level indexes whose objectives carry the scripted steps: the number of objectives, and how many
+# associated objects the first one needs at least (the steps hide some of them).
+SCRIPTED = {1: (5, 1), 2: (4, 1), 11: (3, 2), 12: (3, 2), 13: (3, 4), 14: (3, 2)}
+
+
+def objectives(levels, player_path, rigs):
+    """One Level per level index. A hunting level has one kill objective whose associated objects
+    mark the kills it asks for; the scripted levels have a chain of objectives for their steps."""
+    marks, data = [], []
+    for i, (animal, kills, _, _) in enumerate(levels):
+        count, needed = SCRIPTED.get(i, (1, 1))
+        first = max(kills, needed)
+        level_marks, objs = [], []
+        for k in range(count):
+            n = first if k == 0 else 1
+            assoc = []
+            for a in range(n):
+                name = "O%dM%d" % (k, a)
+                level_marks.append({"name": name, "active": False, "position": [0, 0, 10 + a]})
+                assoc.append({"DisableOnNext": True, "AObject": "ObjectiveMarks/Level%d/%s" % (i, name)})
+            objs.append({"type": "Kill" if k == 0 else "Secure", "AsociatedObjects": assoc})
+        marks.append({"name": "Level%d" % i, "children": level_marks})
+        data.append({"Name": "Hunt %d %s" % (kills, animal), "All": objs})
+    handler = {"name": "Objectives", "components": [{
+        "type": "ObjectiveHandler", "AllObjectives": data, "toFade": "Canvas/Fade#Image",
+        "lastcheckpointtext": "Canvas/Hud/MessageBox/Message#Text",
+        "killedEnemies": "Canvas/Hud/KilledEnemies#Text", "Player": player_path,
+        "players": rigs[0], "players1": rigs[1]}]}
+    return [handler, {"name": "ObjectiveMarks", "children": marks}]
+
+
+def scatter(spots, groups, ground):
+    """Trees, rocks and brush by a fixed pattern (no randomness: the scene file is stable)."""
+    out = []
+    for i in range(48):
+        angle = i * 2.39996  # golden angle
+        r = 25 + (i * 37 % 100) * 1.4
+        x, z = r * math.cos(angle), r * math.sin(angle)
+        if any(abs(x - sx) < 6 and abs(z - sz) < 6 for sx, _, sz in spots):
+            continue
+        kind = "Rock" if i % 5 == 0 else "Tree"
+        k = 0.8 + (i * 13 % 7) * 0.1
+        name = "%s%d" % (kind, i)
+        out.append({"prefab": kind, "name": name, "position": [round(x, 2), round(ground(x, z), 2), round(z, 2)],
+                    "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]})
+        if kind == "Tree":
+            groups.add("TreeMesh", "Scenery/%s/Crown" % name)
+        else:
+            groups.add("CliffMesh", "Scenery/" + name)
+    for i in range(30):
+        angle = i * 2.39996 + 1.1
+        r = 12 + (i * 53 % 100) * 1.1
+        x, z = r * math.cos(angle), r * math.sin(angle)
+        name = "Brush%d" % i
+        k = 0.6 + (i * 7 % 5) * 0.15
+        out.append(part(name, "Sphere", "ForestGroudBrush", (round(x, 2), round(ground(x, z) + 0.2 * k, 2), round(z, 2)),
+                        (1.4 * k, 0.6 * k, 1.2 * k)))
+        groups.add("GroundBrushMesh", "Scenery/" + name)
+    return out
+
+
+# species: (walk speed, run speed, predator, agent radius)
+SPECIES = {
+    "Stag": (1.5, 11, False, 0.6), "Deer": (1.5, 11, False, 0.5), "Zebra": (1.6, 12, False, 0.6),
+    "Hippo": (1.2, 7, False, 1.0), "Rhinoceros": (1.4, 9, False, 1.0), "Bear": (1.3, 8, True, 0.8),
+    "Lion": (1.5, 12, True, 0.7), "Wolf": (1.6, 11, True, 0.5),
+}
+
+
+def attacker_controller(animal):
+    """The attackers' state machine: idle and run by "speed", a bite on "Attack"."""
+    return {"parameters": [{"name": "speed", "type": "Float"}, {"name": "Attack", "type": "Trigger"}],
+            "defaultState": "Idle",
+            "states": [{"name": "Idle", "clip": animal + ".Idle"}, {"name": "Run", "clip": animal + ".Run"},
+                       {"name": "Attack", "clip": animal + ".Attack"}],
+            "transitions": [
+                {"from": "Idle", "to": "Run", "duration": 0.2,
+                 "conditions": [{"parameter": "speed", "mode": "Greater", "threshold": 0.1}]},
+                {"from": "Run", "to": "Idle", "duration": 0.2,
+                 "conditions": [{"parameter": "speed", "mode": "Less", "threshold": 0.1}]},
+                {"from": "AnyState", "to": "Attack", "duration": 0.1,
+                 "conditions": [{"parameter": "Attack", "mode": "If"}]},
+                {"from": "Attack", "to": "Idle", "duration": 0.2, "exitTime": 1}]}
+
+
+def behaviour(animal):
+    """What a template of TargetsObject carries beyond its model: an agent and its behaviour."""
+    walk, run, predator, radius = SPECIES[animal]
+    comps = [{"type": "NavMeshAgent", "speed": walk, "acceleration": 12, "angularSpeed": 240,
+              "radius": radius, "height": 1.6},
+             {"type": "Rigidbody", "isKinematic": True},
+             {"type": "AnimalAI", "predator": predator, "walkSpeed": walk, "runSpeed": run, "clipPrefix": animal},
+             {"type": "CheckAIWorking"}, {"type": "Animal_Detection"}]
+    if predator:
+        comps.append({"type": "ChangeAi", "AggrasiveModel": "AggressiveModels/" + animal + "Attacker"})
+    return comps
+
+
+def aggressive_models():
+    """The predators' attackers, copied in by ChangeAi: they chase, bite and can be shot dead."""
+    out = []
+    for animal, (walk, run, predator, radius) in SPECIES.items():
+        if not predator:
+            continue
+        name = animal + "Attacker"
+        path = "AggressiveModels/" + name
+        out.append({"prefab": animal, "name": name, "tag": "Enemy", "components": [
+            {"type": "NavMeshAgent", "speed": run * 0.8, "acceleration": 20, "angularSpeed": 360,
+             "radius": radius, "height": 1.6},
+            {"type": "Rigidbody", "isKinematic": True},
+            {"type": "Animator", "controller": "Attacker" + animal},
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "maxDistance": 80},
+            {"type": "PrisonDogcontroller", "punchRate": 1.5, "navstopdistance": 2.2,
+             "enemycol": path + "/Jaw#SphereCollider", "barksound": "bark", "attacksound": "bite"},
+            {"type": "DamageCharacter", "TotalHealth": 100, "HealthBar": "Canvas/Hud/EnemyHealth/Fill#Image",
+             "hitsound": "hit_flesh", "audioSource": path + "#AudioSource"}],
+            "children": [{"name": "Jaw", "position": [0, 1, 1.5], "components": [
+                {"type": "SphereCollider", "enabled": False, "isTrigger": True, "radius": 1.1},
+                {"type": "damageGiver", "DamageHealth": 10}]}]})
+    return {"name": "AggressiveModels", "active": False, "children": out}
+
+
+def give_player_health(player):
+    """The player's health with its bar, hit and death sounds, and a body the attacks can meet."""
+    comps = player.setdefault("components", [])
+    if not any(c["type"] == "CharacterController" for c in comps):
+        comps.append({"type": "CharacterController", "height": 1.8, "radius": 0.35})
+    comps += [{"type": "AudioSource", "playOnAwake": False},
+              {"type": "DamageCharacter", "TotalHealth": 100, "HealthBar": "Canvas/Hud/PlayerHealth/Fill#Image",
+               "hitsound": "hit_flesh", "deadSound": "sting_failure",
+               "audioSource": player["name"] + "#AudioSource"}]
+
+
+def health_bars(panel, text):
+    """The player's bar (top left, shown once hurt) and the attacker's (top middle)."""
+    def bar(name, pos, color):
+        return panel(name, (0, 0, 0, 0.55), [
+            {"name": "Fill", "layer": 5, "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+                 "sizeDelta": [-6, -6], "pivot": [0.5, 0.5]},
+                {"type": "Image", "color": list(color), "imageType": "Filled", "fillMethod": "Horizontal",
+                 "fillAmount": 1, "raycastTarget": False}]}],
+            amin=(0, 0), amax=(0, 0), size=(260, 22), pos=pos)
+    return [bar("PlayerHealth", (150, 95), (0.8, 0.12, 0.1, 0.95)),
+            bar("EnemyHealth", (640, 95), (0.9, 0.6, 0.1, 0.95))]
+
+
+def write_controllers(data, dump):
+    for animal, (_, _, predator, _) in SPECIES.items():
+        if predator:
+            dump(("anim", "controllers", "Attacker" + animal + ".json"), attacker_controller(animal))
