@@ -27,16 +27,19 @@ void FPSInputController::onDisable() {
 
 void FPSInputController::update() {
     // The pointer is the player's aim while the hunt runs, and a pointer again on the briefing,
-    // the pause and the end panels; moving it to a button there does not swing the view.
-    const bool hunting = GlobalScripts::GameStarted;
+    // the pause and the end panels; moving it to a button there does not swing the view. The
+    // clock running out leaves GameStarted set, and an animal's kill leaves both flags alone:
+    // the panels say when the hunt is over.
+    const auto& flow = KQ_GamePlay_Handler::instance;
+    auto hunting = [&] { return GlobalScripts::GameStarted && !GlobalScripts::timeOver && !(flow && flow->panelShown()); };
     // With the pointer locked the pause button is out of its reach: Escape pauses.
-    if (hunting && Input::getKeyDown("escape") && KQ_GamePlay_Handler::instance)
-        KQ_GamePlay_Handler::instance->OnTapPause();
-    Input::setCursorLocked(GlobalScripts::GameStarted);
-    Input::setCursorVisible(!GlobalScripts::GameStarted);
+    if (flow && hunting() && Input::getKeyDown("escape")) flow->OnTapPause();
+    const bool aiming = hunting();
+    Input::setCursorLocked(aiming);
+    Input::setCursorVisible(!aiming);
 
     if (FPSmotor) {
-        FPSmotor->mouseDirection = GlobalScripts::GameStarted ? Vector2{Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")} : Vector2{};
+        FPSmotor->mouseDirection = aiming ? Vector2{Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")} : Vector2{};
         FPSmotor->Move({Input::getAxis("Horizontal"), 0, Input::getAxis("Vertical")});
         if (FPSmotor->motor) FPSmotor->motor->inputJump = Input::getButton("Jump");
         if (Input::getKey("left shift")) {
