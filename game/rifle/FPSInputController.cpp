@@ -2,12 +2,25 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
+#include "game/hunt/KQ_LevelsContoller.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/state/GlobalScripts.h"
 
 using namespace hunt;
+
+namespace {
+// Presses the infrared button as the pointer would (nothing while it is not interactable): the
+// button is the one holding the gauge the level setup fills.
+void pressInfraredButton() {
+    const auto& levels = KQ_LevelsContoller::instance;
+    if (!levels || !levels->infraimg) return;
+    if (auto* button = levels->infraimg->getComponentInParent<Button>())
+        if (button->gameObject()->activeInHierarchy()) button->click();
+}
+}  // namespace
 
 void FPSInputController::awake() {
     // From this object, unless the scene names them (one front-end per rifle model).
@@ -34,6 +47,8 @@ void FPSInputController::update() {
     auto hunting = [&] { return GlobalScripts::GameStarted && !GlobalScripts::timeOver && !(flow && flow->panelShown()); };
     // With the pointer locked the pause button is out of its reach: Escape pauses.
     if (flow && hunting() && Input::getKeyDown("escape")) flow->OnTapPause();
+    // And so is the infrared button: I presses it.
+    if (hunting() && Input::getKeyDown("i")) pressInfraredButton();
     const bool aiming = hunting();
     Input::setCursorLocked(aiming);
     Input::setCursorVisible(!aiming);
