@@ -3,6 +3,8 @@
 // memory, and the game's statics back at their process-start values.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/EngineSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,7 +16,11 @@ class GameFixture : public ::testing::Test {
 protected:
     GameFixture() {
         hunt::Statics::global().reset();
-        hunt::setUpEngine(engine, HUNT_SOURCE_DIR "/assets", {});
+        // Navigation meshes are cached where every test process finds them: the hunting scene's
+        // is baked once, not at every load.
+        hunt::EngineServices services;
+        services.navCacheFolder = (std::filesystem::temp_directory_path() / "hunt_tests_navmesh").string();
+        hunt::setUpEngine(engine, HUNT_SOURCE_DIR "/assets", std::move(services));
         hunt::Log::takeRecent();
     }
     ~GameFixture() override { hunt::Statics::global().reset(); }
