@@ -29,7 +29,10 @@ namespace {
 const char* const kSpecies[] = {"Stag", "Deer", "Bear", "Lion", "Wolf", "Hippo", "Rhinoceros", "Zebra"};
 
 // 16 animals walking: eight bears (44 bones) and eight zebras (43 bones), about 40 bones each.
+// skin:0 is the headless frame as it runs (clips sampled into the bone transforms); skin:1 also
+// works out every skin matrix, as a drawn frame does.
 void BM_SkinnedAnimalsFrame(benchmark::State& state) {
+    const bool withSkin = state.range(0) == 1;
     Log::setQuiet(true);
     registerAnimTypes();
     registerRenderTypes();
@@ -64,7 +67,8 @@ void BM_SkinnedAnimalsFrame(benchmark::State& state) {
     }
     auto frame = [&] {
         engine.frame(1.f / 60);
-        for (SkinnedMeshRenderer* s : skins) benchmark::DoNotOptimize(s->skinPalette());
+        if (withSkin)
+            for (SkinnedMeshRenderer* s : skins) benchmark::DoNotOptimize(s->skinPalette());
     };
     for (int i = 0; i < 30; ++i) frame();  // first-frame work, bindings, buffers at full size
     const long before = test::allocationCount();
@@ -99,7 +103,7 @@ void BM_LoadAllSpecies(benchmark::State& state) {
     state.counters["triangles"] = double(triangles);
 }
 
-BENCHMARK(BM_SkinnedAnimalsFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_SkinnedAnimalsFrame)->ArgName("skin")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BM_LoadAllSpecies)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 }  // namespace

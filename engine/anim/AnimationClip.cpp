@@ -44,9 +44,9 @@ Quaternion ClipCurve::sampleRotation(float time) const {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
-    // Keys a few degrees apart (imported clips have one every frame): a normalised straight
-    // blend is within a thousandth of a degree of the arc and costs no trigonometry.
-    if (d > 0.9995f) {
+    // Keys up to 11 degrees apart (imported clips have one every frame): a normalised straight
+    // blend stays within a hundredth of a degree of the arc and costs no trigonometry.
+    if (d > 0.995f) {
         const float t = s.fraction, u = 1 - t;
         Quaternion q{a.x * u + b.x * t, a.y * u + b.y * t, a.z * u + b.z * t, a.w * u + b.w * t};
         const float len = std::sqrt(Quaternion::dot(q, q));

@@ -169,7 +169,7 @@ Quaternion Quaternion::normalized() const {
     // Already a unit quaternion to float precision (every transform's rotation, every frame):
     // nothing to do.
     const float n = x * x + y * y + z * z + w * w;
-    if (std::fabs(n - 1.f) < 2e-7f) return *this;
+    if (std::fabs(n - 1.f) < 1e-6f) return *this;
     return fromGlm(normalizedOrIdentity(toGlm(*this)));
 }
 

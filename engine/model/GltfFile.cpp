@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <tiny_gltf.h>
+#include <nlohmann/json.hpp>
 
 namespace hunt {
 
@@ -57,6 +59,52 @@ bool checkContainer(std::span<const uint8_t> b, std::string& why) {
             return false;
         }
         at += 8 + len;
+    }
+    return true;
+}
+
+// tinygltf hands an image's buffer view to the image callback without checking that the view lies
+// within its buffer, so every buffer view is checked here first: buffer in range, offset and
+// length within the buffer's bytes (the BIN chunk for the file's own buffer). A JSON chunk that
+// does not parse is left to tinygltf, which refuses it in its own words.
+bool checkBufferViews(std::span<const uint8_t> b, std::string& why) {
+    using nlohmann::json;
+    const size_t jsonLength = u32(b, 12);
+    const json doc = json::parse(b.begin() + 20, b.begin() + 20 + static_cast<std::ptrdiff_t>(jsonLength),
+                                 nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return true;
+    size_t binLength = 0;
+    const size_t bin = 20 + jsonLength;
+    if (b.size() - bin >= 8 && std::memcmp(b.data() + bin + 4, "BIN\0", 4) == 0) binLength = u32(b, bin);
+    auto count = [](const json& o, const char* key, uint64_t fallback) -> std::optional<uint64_t> {
+        auto it = o.find(key);
+        if (it == o.end()) return fallback;
+        if (!it->is_number_unsigned()) return std::nullopt;
+        return it->get<uint64_t>();
+    };
+    std::vector<uint64_t> sizes;
+    if (auto buffers = doc.find("buffers"); buffers != doc.end() && buffers->is_array()) {
+        for (const json& buffer : *buffers) {
+            auto length = buffer.is_object() ? count(buffer, "byteLength", 0) : std::nullopt;
+            if (!length) {
+                why = "a buffer without a byte length";
+                return false;
+            }
+            sizes.push_back(buffer.contains("uri") ? *length : std::min<uint64_t>(*length, binLength));
+        }
+    }
+    auto views = doc.find("bufferViews");
+    if (views == doc.end() || !views->is_array()) return true;
+    for (size_t i = 0; i < views->size(); ++i) {
+        const json& view = (*views)[i];
+        auto buffer = view.is_object() ? count(view, "buffer", UINT64_MAX) : std::nullopt;
+        auto offset = view.is_object() ? count(view, "byteOffset", 0) : std::nullopt;
+        auto length = view.is_object() ? count(view, "byteLength", UINT64_MAX) : std::nullopt;
+        if (!buffer || !offset || !length || *buffer >= sizes.size() || *offset > sizes[*buffer] ||
+            *length > sizes[*buffer] - *offset) {
+            why = "buffer view " + std::to_string(i) + " reaches past its buffer";
+            return false;
+        }
     }
     return true;
 }
@@ -603,7 +651,7 @@ std::unique_ptr<ModelAsset> GltfFile::read(std::span<const uint8_t> bytes, const
         error = label + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return nullptr;
     }
-    if (!checkContainer(bytes, why)) {
+    if (!checkContainer(bytes, why) || !checkBufferViews(bytes, why)) {
         error = label + ": " + why;
         return nullptr;
     }

@@ -85,13 +85,14 @@ Matrix4 Matrix4::orthographic(float l, float rt, float b, float t, float n, floa
 }
 
 Matrix4 Matrix4::operator*(const Matrix4& o) const {
+    // Column c of the product is this matrix's columns weighed by column c of o: four
+    // multiply-adds of whole columns, which the compiler keeps in vector registers.
     Matrix4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, c);
-            r.at(row, c) = s;
-        }
+    for (int c = 0; c < 4; ++c) {
+        const float* b = &o.m[c * 4];
+        for (int row = 0; row < 4; ++row)
+            r.m[c * 4 + row] = m[row] * b[0] + m[4 + row] * b[1] + m[8 + row] * b[2] + m[12 + row] * b[3];
+    }
     return r;
 }
 

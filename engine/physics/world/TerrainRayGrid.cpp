@@ -14,7 +14,7 @@ constexpr float kRangePad = 1e-3f;
 }  // namespace
 
 // The segment in the grid's frame for the triangle tests, and from the grid's first corner at
-// height 0 (sample (0, 0) at x = z = 0, the heights as given) for the descent.
+// height 0 (sample (0, 0) at x = z = 0, the heights as given) for the walk over the pyramid.
 struct TerrainRayGrid::Walk {
     Vector3 from, to;  // grid frame
     Vector3 start, d;  // corner frame

@@ -40,7 +40,8 @@ std::vector<DrawItem> StaticBatch::build(const std::vector<DrawItem>& items, flo
                 m.textureScale.x, m.textureScale.y, m.reflection, cx, cz};
         groups[key].push_back(&item);
     }
-    for (auto& [key, members] : groups) {
+    for (auto& group : groups) {
+        auto& members = group.second;  // a named reference: clang 14 lambdas cannot capture a binding
         auto mesh = std::make_shared<Mesh>();
         auto flush = [&]() {
             if (mesh->positions.empty()) return;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,9 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorControllerFile.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -96,6 +102,28 @@ TEST_F(ModelTest, EverySpeciesLoadsWithItsBonesClipsAndTexture) {
     }
 }
 
+// The plant and rock sets of the four environments: rigid, textured, standing on the ground;
+// foliage cut out and two-sided, rocks solid.
+TEST_F(ModelTest, EveryPlantAndRockLoads) {
+    const std::pair<const char*, bool> cases[] = {
+        {"ForestFir", true},  {"ForestPine", true},  {"ForestBush", true},   {"ForestRock", false},
+        {"DesertPalm", true}, {"DesertBush", true},  {"DesertRock", false},  {"MountainPine", true},
+        {"MountainBush", true}, {"MountainRock", false}, {"SnowFir", true}, {"SnowPine", true},
+        {"SnowRock", false}};
+    for (const auto& [name, foliage] : cases) {
+        SCOPED_TRACE(name);
+        ModelAsset* m = model(name);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->meshes.size(), 1u);
+        EXPECT_FALSE(m->meshes[0]->mesh()->skinned());
+        EXPECT_NEAR(m->meshes[0]->mesh()->bounds().min.y, 0.0f, 0.02f);
+        ASSERT_EQ(m->materials.size(), 1u);
+        EXPECT_NE(m->materials[0]->mainTexture.get(), nullptr);
+        EXPECT_EQ(m->materials[0]->getFloat("_Cutoff") > 0, foliage);
+        EXPECT_TRUE(m->clips.empty());
+    }
+}
+
 TEST_F(ModelTest, AModelBecomesAnObjectTreeWhoseBonesTheClipsMove) {
     ModelAsset* m = model("Deer");
     ASSERT_NE(m, nullptr);
@@ -151,6 +179,44 @@ TEST_F(ModelTest, AtRestTheSkinLeavesTheMeshWhereItWas) {
     }
 }
 
+// An animator drives the same bones from a model's clips: idle until "speed" rises, then run.
+TEST_F(ModelTest, AnAnimatorPlaysAModelsClipsOnItsBones) {
+    ModelAsset* m = model("Wolf");
+    ASSERT_NE(m, nullptr);
+    GameObject* wolf = ModelInstance::create(engine, *m, nullptr, "None");
+    std::string why;
+    auto controller = AnimatorControllerFile::parse(
+        R"({"parameters": [{"name": "speed", "type": "Float"}], "defaultState": "Idle",
+            "states": [{"name": "Idle", "clip": "Wolf.Idle"}, {"name": "Run", "clip": "Wolf.Run"}],
+            "transitions": [{"from": "Idle", "to": "Run", "duration": 0.1,
+                             "conditions": [{"parameter": "speed", "mode": "Greater", "threshold": 0.5}]}]})",
+        "wolf.json", engine.assets(), why);
+    ASSERT_NE(controller, nullptr) << why;
+    auto* animator = wolf->addComponent<Animator>();
+    animator->controller = Ref<AnimatorController>(controller.get());
+    auto* skin = wolf->getComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    Transform* head = nullptr;
+    for (Transform* b : skin->bones())
+        if (b->gameObject()->name() == "Head") head = b;
+    ASSERT_NE(head, nullptr);
+    auto sway = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 20; ++i) {
+            engine.frame(0.05f);
+            lo = std::min(lo, head->position().y);
+            hi = std::max(hi, head->position().y);
+        }
+        return hi - lo;
+    };
+    const float idle = sway();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->setFloat("speed", 1);
+    const float run = sway();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    EXPECT_GT(run, idle + 0.01f);  // running moves the head more than standing does
+}
+
 TEST_F(ModelTest, ModelsLendTheirMeshMaterialAndClipsByName) {
     std::string why;
     EXPECT_NE(engine.assets().get<MeshAsset>("Wolf", &why), nullptr) << why;
@@ -170,6 +236,40 @@ TEST_F(ModelTest, ModelsLendTheirMeshMaterialAndClipsByName) {
     ASSERT_NE(plants, nullptr) << why;
     EXPECT_GT(plants->getFloat("_Cutoff"), 0.0f);  // foliage is cut out
     EXPECT_EQ(plants->getFloat("_Cull", 2), 0.0f);  // and drawn from both sides
+}
+
+// A template naming a damaged model is refused with one line naming the model's file; nothing
+// crashes and the scene goes on without it.
+TEST(ModelFileTest, ADamagedModelFileIsRefusedInOneLineNamingIt) {
+    Log::setQuiet(true);
+    registerAnimTypes();
+    registerRenderTypes();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "hunt_model_damaged";
+    std::filesystem::create_directories(data / "models");
+    {
+        std::ifstream in(HUNT_SOURCE_DIR "/assets/models/Deer.glb", std::ios::binary);
+        std::vector<char> bytes(4000);
+        in.read(bytes.data(), 4000);
+        std::ofstream(data / "models" / "Deer.glb", std::ios::binary).write(bytes.data(), 4000);
+        std::ofstream(data / "scene.json")
+            << R"({"objects": [{"name": "Deer", "components": [{"type": "SkinnedMeshRenderer", "sharedMesh": "Deer"}]}]})";
+    }
+    Engine engine;
+    engine.assets().setDataFolder(data.string());
+    installFileLoaders(engine);
+    RenderSystem::install(engine);
+    AnimationSystem::install(engine);
+    installModelAssetLoaders(engine.assets());
+    Log::setKeep(50);
+    Log::takeRecent();
+    EXPECT_FALSE(engine.scenes().loadNow((data / "scene.json").string()));
+    std::vector<std::string> lines;
+    for (const std::string& l : Log::takeRecent())
+        if (l.find("Deer.glb") != std::string::npos) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("claims"), std::string::npos) << lines[0];
+    std::filesystem::remove_all(data);
+    Log::setQuiet(false);
 }
 
 // ---- bad files ----------------------------------------------------------------------------
@@ -290,6 +390,17 @@ TEST(GltfFileTest, BadFilesAreRefusedWithOneLineNamingTheFile) {
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     }
+}
+
+// Found by the model fuzz target: an image's buffer view reaching past the end of its buffer
+// was read past the end of the file's bytes.
+TEST(GltfFileTest, ABufferViewPastItsBufferIsRefused) {
+    std::ifstream in(HUNT_TEST_FIXTURES "/view_past_buffer.glb", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty());
+    std::string why;
+    EXPECT_EQ(GltfFile::read(bytes, "view.glb", why), nullptr);
+    EXPECT_NE(why.find("past its buffer"), std::string::npos) << why;
 }
 
 }  // namespace
