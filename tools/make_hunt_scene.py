@@ -96,7 +96,8 @@ hud = panel("Hud", (0, 0, 0, 0), [
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
-    text("Timeup", "TIME UP", C, C, (0, -200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
+    # Under the failed panel's title, above its buttons.
+    text("Timeup", "TIME UP", C, C, (0, -75), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
     text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30, active=False),
 ] + hunt_world.health_bars(panel, text) + [
     panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
