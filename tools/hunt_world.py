@@ -187,14 +187,15 @@ def hut(groups, at):
 
 def weather():
     # Boxes of sky over the valley that face down (+Z turned to -Y).
-    def fall(name, color, speed, size, rate, gravity):
+    # Drops and flakes are kept to some hundreds alive: software drawing pays for each.
+    def fall(name, color, speed, size, rate, life, gravity):
         return {"name": name, "active": False, "position": [0, 25, 20], "rotation": [90, 0, 0], "components": [{
-            "type": "ParticleSystem", "shape": "Box", "shapeBox": [120, 120, 1], "emissionRate": rate,
-            "startLifetime": 4, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
-            "maxParticles": 1500, "startColor": list(color)}]}
+            "type": "ParticleSystem", "shape": "Box", "shapeBox": [90, 90, 1], "emissionRate": rate,
+            "startLifetime": life, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
+            "maxParticles": 600, "startColor": list(color)}]}
     return {"name": "Weather", "children": [
-        fall("Raining", (0.7, 0.75, 0.85, 0.5), 18, 0.06, 300, 0.5),
-        fall("Snowfalling", (1, 1, 1, 0.9), 1.5, 0.12, 200, 0.05)]}
+        fall("Raining", (0.7, 0.75, 0.85, 0.5), 18, 0.06, 200, 1.6, 0.5),
+        fall("Snowfalling", (1, 1, 1, 0.9), 1.5, 0.12, 100, 6, 0.05)]}
 
 
 def ambience():
@@ -325,7 +326,6 @@ def behaviour(animal):
     walk, run, predator, radius = SPECIES[animal]
     comps = [{"type": "NavMeshAgent", "speed": walk, "acceleration": 12, "angularSpeed": 240,
               "radius": radius, "height": 1.6},
-             {"type": "Rigidbody", "isKinematic": True},
              {"type": "AnimalAI", "predator": predator, "walkSpeed": walk, "runSpeed": run, "clipPrefix": animal},
              {"type": "CheckAIWorking"}, {"type": "Animal_Detection"}]
     if predator:
