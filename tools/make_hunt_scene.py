@@ -9,6 +9,7 @@ import math
 import os
 
 import hunt_rifles
+import hunt_shot
 import hunt_world
 from hunt_rifles import GUN_LAYER, RIFLES
 
@@ -102,7 +103,7 @@ hud = panel("Hud", (0, 0, 0, 0), [
 ] + hunt_world.health_bars(panel, text) + [
     panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
           amin=(0.5, 0), amax=(0.5, 0), size=(900, 70), pos=(0, 120)),
-], active=True)
+] + hunt_shot.readouts(text), active=True)
 
 # The view through the scope: a round field as tall as the screen, black to both sides.
 scope_overlay = {"name": "ScopeOverlay", "layer": 5, "active": False, "components": [
@@ -231,7 +232,7 @@ def gun(i):
     pose = lambda clip: "rifle/" + clip
     return {"name": "Gun%d" % i, "layer": GUN_LAYER, "active": i == 0, "position": hunt_rifles.REST,
             "components": [
-        {"type": "Gun", "Shell": "RifleTemplates/Casing", "ShellSpawn": g + "/ShellSpawn#Transform",
+        {"type": "Gun", "Bullets": "RifleTemplates/Bullet", "Shell": "RifleTemplates/Casing", "ShellSpawn": g + "/ShellSpawn#Transform",
          "NormalCamera": HEAD + "#Camera", "FireRate": r["FireRate"], "KickPower": r["KickPower"],
          "ZoomFOVLists": [float(z) for z in r["zoom"]], "CooldownTime": r["CooldownTime"],
          "SoundGunFire": r["sound"], "SoundBoltStart": "bolt_open", "SoundBoltEnd": "bolt_close",
@@ -268,7 +269,8 @@ def rig(name, active, armed):
             {"type": "Animator", "controller": "RifleCam"}]},
         # The bullet camera, off, at the pose where every bullet ride ends.
         {"name": "FollowCam", "position": [-0.545, 0.06999969, -0.982], "rotation": [0, 27.055, 0],
-         "components": [{"type": "Camera", "enabled": False, "depth": 3, "farClipPlane": 1500}]},
+         "components": [{"type": "Camera", "enabled": False, "depth": 3, "farClipPlane": 1500},
+                        hunt_shot.SMOOTH_FOLLOW]},
         {"name": "FollowStart", "position": [-0.3, 0.05, 0.4], "rotation": [0, 10, 0]},
         {"name": "FollowEnd", "position": [-0.25, 0.05, 0.9]},
         # Draws the organ markers (layer 8) over everything while the infrared view runs, zoomed
@@ -293,7 +295,7 @@ def rig(name, active, armed):
             {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500, "clearFlags": "Skybox",
              "cullingMask": ~(1 << GUN_LAYER)},
             {"type": "ColorTint", "enabled": False, "color": [1, 0.45, 0.2, 1]},
-            {"type": "AudioListener"}],
+            {"type": "AudioListener"}] + ([hunt_shot.scope_ray("Canvas/Hud/CrossHair#Image")] if armed else []),
          "children": head_children},
         {"name": "MapMarker", "position": [0, 1.4, 0]}]}
 
@@ -305,7 +307,8 @@ rifle_templates = {"name": "RifleTemplates", "active": False, "children": [
         {"type": "CapsuleCollider", "radius": 0.006, "height": 0.054, "direction": 2},
         {"type": "Rigidbody", "mass": 0.02},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 0.5, "maxDistance": 30},
-        {"type": "ShellDrop", "Sounds": ["casing_drop"]}]}]}
+        {"type": "ShellDrop", "Sounds": ["casing_drop"]}]},
+    hunt_shot.bullet()]}
 
 levels = {"name": "LevelSetup", "components": [{
     "type": "KQ_LevelsContoller",
@@ -392,7 +395,7 @@ scene = {"objects": [
      "children": [{"prefab": name, "name": name, "components": hunt_world.behaviour(name)} for name in TEMPLATES]},
     hunt_world.aggressive_models(),
     canvas,
-] + hunt_world.objectives(LEVELS, RIG, RIGS)}
+] + hunt_world.objectives(LEVELS, RIG, RIGS) + hunt_shot.scene_objects("TimeManager#TimeManager")}
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = argparse.ArgumentParser(description="Writes the hunting scene into a data folder's scenes/, "
@@ -401,6 +404,7 @@ args.add_argument("--out", default=os.path.join(here, "..", "assets"),
                   help="the data folder to write into (default: the repository's assets/)")
 data_folder = args.parse_args().out
 hunt_rifles.write_assets(data_folder)
+hunt_shot.write_assets(data_folder)
 if os.path.normpath(data_folder) == os.path.normpath(os.path.join(here, "..", "assets")):
     hunt_rifles.write_rack(os.path.join(here, "..", "tests", "game", "rifle", "fixtures", "rifle_rack.json"))
 

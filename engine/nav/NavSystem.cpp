@@ -119,11 +119,10 @@ void NavSystem::animate(Engine& engine, float dt) {
         dt -= piece;
     }
     PhysicsSystem* physics = PhysicsSystem::find(engine);
-    std::vector<BodyHit> scratch;
     for (NavMeshAgent* a : agents_) {
         if (a->crowdId() < 0) continue;
         float y = 0;
-        const bool ground = groundUnder(physics, crowd_->position(a->crowdId()), a->transform(), y, scratch);
+        const bool ground = groundUnder(physics, crowd_->position(a->crowdId()), a->transform(), y, groundHits_);
         a->place(y, ground);
     }
 }
