@@ -24,8 +24,9 @@ LEVELS = [
 # 3 and 4 are never copied; they hold spares to keep the indexes of the later levels.
 TEMPLATES = [LEVELS[i][0] for i in range(16)]
 TEMPLATES[3], TEMPLATES[4] = "Deer", "Stag"
+# On the valley floor, clear of the lake and the hut; the terrain gives their height.
 SPOTS = [(-30, 0, 60), (0, 0, 75), (35, 0, 55), (-60, 0, 20), (60, 0, 25), (-45, 0, -35),
-         (45, 0, -40), (0, 0, -70), (-80, 0, 70), (80, 0, -75)]
+         (45, 0, -40), (0, 0, -70), (-62, 0, 58), (62, 0, -62)]
 GUNS = len(RIFLES)
 RIG = "players"
 HEAD = RIG + "/FPSCamera"
@@ -96,8 +97,9 @@ hud = panel("Hud", (0, 0, 0, 0), [
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
-    text("Timeup", "TIME UP", C, C, (0, -200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
-    text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30),
+    # Under the failed panel's title, above its buttons.
+    text("Timeup", "TIME UP", C, C, (0, -75), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
+    text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30, active=False),
 ] + hunt_world.health_bars(panel, text) + [
     panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
           amin=(0.5, 0), amax=(0.5, 0), size=(900, 70), pos=(0, 120)),
@@ -341,23 +343,17 @@ controller = {"name": "GameController", "tag": "GameController", "components": [
     "CrossHair_Image": "Canvas/Hud/CrossHair"}]}
 
 groups = hunt_world.Groups()
-
-
-def ground(x, z):
-    return 0.0
-
-
-scenery = hunt_world.scatter(SPOTS, groups, ground)
-groups.add("TerrainMesh", "Ground")
+ground = hunt_world.terrain(groups)
+PLAYER_SPOTS = [(0, 0), (5, -5)]
+scenery = hunt_world.scatter(SPOTS, groups, PLAYER_SPOTS)
 # Trees that grow only in Forest.
 forest_trees = {"name": "ForestTrees", "active": False, "children": [
-    {"prefab": "Tree", "name": "ForestTree%d" % i, "position": [x, 0, z], "scale": [1.1, 1.3, 1.1]}
+    hunt_world.on_ground({"prefab": "Tree", "name": "ForestTree%d" % i, "position": [x, 0, z],
+                          "scale": [1.1, 1.3, 1.1]}, -0.2)
     for i, (x, z) in enumerate([(-20, 40), (22, 42), (-38, 5), (40, 8), (-15, -50), (18, -55)])]}
 for i in range(len(forest_trees["children"])):
     groups.add("TreeMesh", "ForestTrees/ForestTree%d/Crown" % i)
-landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, (-22, -18), ground)]}
-water = {"name": "Water", "children": [{"prefab": "Lake", "name": "Lake", "position": [70, 0.05, 60],
-                                        "scale": [6, 1, 4]}]}
+landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, hunt_world.HUT)]}
 # The player rigs the objective tracker switches between (0: armed, 1: the second rig), each with
 # its health.
 RIGS = (RIG, "players1")
@@ -380,22 +376,23 @@ scene = {"objects": [
                                              "fogDensity": 0.008, "skybox": "SkyDay",
                                              "ambientLight": [0.45, 0.47, 0.5, 1]}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
-    {"name": "Ground", "scale": [40, 1, 40], "components": [
-        {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": ["Grass"]},
-        {"type": "BoxCollider", "size": [10, 1, 10], "center": [0, -0.5, 0]}, {"type": "NavMeshSource"}]},
+    ground,
     {"name": "Scenery", "children": scenery},
+    hunt_world.cliffs(groups),
+    hunt_world.dirt_edges(groups),
     forest_trees,
     landmarks,
-    water,
+    hunt_world.water(),
     hunt_world.weather(),
     hunt_world.ambience(),
     hunt_world.environment_handle(groups, ["Water/Lake"], "ForestTrees", "Canvas/Hud/InfraredButton"),
 ] + rigs + [
     rifle_templates,
-    {"name": "Targets_Root", "children": [{"name": "Spot%d" % i, "position": list(p),
-                                           "rotation": [0, 37 * i % 360, 0]} for i, p in enumerate(SPOTS)]},
-    {"name": "Player_Root", "children": [{"name": "PlayerSpot0", "position": [0, 1.7, 0]},
-                                         {"name": "PlayerSpot1", "position": [5, 1.7, -5]}]},
+    {"name": "Targets_Root", "children": [hunt_world.on_ground({"name": "Spot%d" % i, "position": list(p),
+                                                                "rotation": [0, 37 * i % 360, 0]})
+                                           for i, p in enumerate(SPOTS)]},
+    {"name": "Player_Root", "children": [hunt_world.on_ground({"name": "PlayerSpot%d" % i, "position": [x, 0, z]}, 1.7)
+                                         for i, (x, z) in enumerate(PLAYER_SPOTS)]},
     {"name": "TargetsObject", "active": False,
      "children": [{"prefab": name, "name": name, "components": hunt_world.behaviour(name)} for name in TEMPLATES]},
     hunt_world.aggressive_models(),
