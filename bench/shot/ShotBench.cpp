@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Prefab.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/animals/DamageManager.h"
@@ -40,7 +41,14 @@ struct Hunt {
     FPSController* look = nullptr;
     GameObject* target = nullptr;
 
-    explicit Hunt(float distance, bool crowd) {
+    static float groundAt(float x, float z) {
+        RaycastHit hit;
+        return Physics::raycast({x, 300, z}, {0, -1, 0}, hit, 600) ? hit.point.y : 0.f;
+    }
+
+    // The target `distance` metres along -X, on the ground or, when `above` > 0, that high up
+    // (over the hills that ring the playing area).
+    Hunt(float distance, bool crowd, float above = 0) {
         Log::setQuiet(true);
         Statics::global().reset();
         setUpEngine(engine, HUNT_SOURCE_DIR "/assets", {});
@@ -55,7 +63,8 @@ struct Hunt {
         Prefab* deer = engine.assets().get<Prefab>(crowd ? "Deer" : "Stag");
         if (crowd)
             for (int i = 0; i < 9; ++i)
-                engine.instantiate(*deer->root(), Vector3{-60.f + 15 * i, 0, 40.f + 7 * (i % 3)},
+                engine.instantiate(*deer->root(),
+                                   Vector3{30.f + 7 * (i % 3), groundAt(30.f + 7 * (i % 3), -60.f + 15 * i), -60.f + 15 * i},
                                    Quaternion::euler(0, 40.f * i, 0));
         // The target: a placed animal taken off its own behaviour (the crowd keeps theirs).
         for (auto* a : engine.findObjectsOfType<DamageManager>()) {
@@ -66,8 +75,8 @@ struct Hunt {
             if (!dynamic_cast<DamageManager*>(c.get()) && !dynamic_cast<Animation*>(c.get()) &&
                 !dynamic_cast<Transform*>(c.get()) && !dynamic_cast<Rigidbody*>(c.get()))
                 c->setEnabled(false);
-        target->transform()->setPosition({0, 0, distance});
-        target->transform()->setEulerAngles({0, 90, 0});
+        target->transform()->setPosition({-distance, above > 0 ? above : groundAt(-distance, 0), 0});
+        target->transform()->setEulerAngles({0, 0, 0});
         frames(2);
     }
     ~Hunt() { Statics::global().reset(); }
@@ -98,7 +107,7 @@ struct Hunt {
 };
 
 void BM_BusiestHuntFrame(benchmark::State& state) {
-    Hunt hunt(1500, true);
+    Hunt hunt(1500, true, 700);
     const int animals = hunt.animals();
     if (!hunt.fireAndRide()) {
         state.SkipWithError("no ride");
@@ -107,7 +116,7 @@ void BM_BusiestHuntFrame(benchmark::State& state) {
     for (auto _ : state) {
         hunt.engine.frame(kDt);
         // A bullet near the target: taken away before it strikes, and the next shot, untimed.
-        if (!hunt.gun->bullet || hunt.gun->bullet->transform()->position().z > 1300) {
+        if (!hunt.gun->bullet || hunt.gun->bullet->transform()->position().x < -1300) {
             state.PauseTiming();
             if (hunt.gun->bullet) hunt.gun->bullet->getComponent<BQ_Bullet>()->LifeEnd();
             while (hunt.gun->bullet) hunt.engine.frame(kDt);

@@ -35,8 +35,8 @@ void BQ_Bullet::awake() {
     awoken_ = true;
     inst = Ref<BQ_Bullet>(this);
     initialPosition = transform()->position();
-    hits_.reserve(16);
-    kept_.reserve(16);
+    hits_.reserve(64);
+    kept_.reserve(64);
     hittedList.reserve(static_cast<size_t>(std::max(HitCountMax, 1)));
     if (BQ_ActionCamera* camera = BQ_ActionCamera::instance.get()) {
         actionPreset = Ref<BQ_ActionPreset>(camera->GetPresets());

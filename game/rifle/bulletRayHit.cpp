@@ -43,7 +43,7 @@ const bulletRayHit::Zone* bulletRayHit::zoneOf(const std::string& tag) {
 
 void bulletRayHit::start() {
     Gun::camDetachChk = false;
-    hits_.reserve(16);
+    hits_.reserve(64);
 }
 
 void bulletRayHit::fixedUpdate() { detect(); }

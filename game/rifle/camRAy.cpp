@@ -25,7 +25,7 @@ void setTextIfOther(Text& t, const char* text) {
 }
 }  // namespace
 
-void camRAy::start() { hits_.reserve(16); }
+void camRAy::start() { hits_.reserve(64); }
 
 void camRAy::aimAnimator(bool on) {
     if (!simpleAim) return;

@@ -8,6 +8,7 @@
 #include "DemoSceneFixture.h"
 #include "engine/core/Statics.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/animals/DamageManager.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
@@ -52,15 +53,19 @@ TEST_F(ShotPicturesTest, TheRideTheImpactAndThePopup) {
     Gun* gun = Gun::instance.get();
     ASSERT_TRUE(gun);
     gun->Spread = 0;
-    // One stag 30 m ahead, side on, standing still; the other out of the way.
+    // One stag 30 m away, side on, standing still; the other out of the way.
     GameObject* stag = nullptr;
     for (auto* a : engine.findObjectsOfType<DamageManager>()) {
         for (const auto& c : a->gameObject()->components())
             if (c->typeInfo()->name == "NavMeshAgent" || c->typeInfo()->name == "AnimalAI" ||
                 c->typeInfo()->name == "Animal_Detection" || c->typeInfo()->name == "CheckAIWorking")
                 c->setEnabled(false);
-        a->transform()->setPosition(stag ? Vector3{-80, 0, 30} : Vector3{0, 0, 30});
-        a->transform()->setEulerAngles({0, 90, 0});
+        // On the ground: along -X it is flat out to 100 m; the other stands behind the player.
+        Vector3 at = stag ? Vector3{30, 0, -20} : Vector3{-30, 0, 0};
+        RaycastHit ground;
+        if (Physics::raycast({at.x, 300, at.z}, {0, -1, 0}, ground, 600)) at.y = ground.point.y;
+        a->transform()->setPosition(at);
+        a->transform()->setEulerAngles({0, 0, 0});
         if (!stag) stag = a->gameObject();
     }
     frames(3);

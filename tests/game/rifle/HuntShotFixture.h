@@ -12,6 +12,7 @@
 #include "engine/data/Prefab.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/animals/DamageManager.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
@@ -23,16 +24,18 @@
 
 class HuntShotFixture : public GameFixture {
 protected:
-    // Level `level`, briefing acknowledged, the first animal standing `distance` metres ahead of
-    // the player, its left flank toward him, the others well off the line of fire.
-    void hunt(int level = 0, float distance = 120) {
+    // Level `level`, briefing acknowledged, the first animal standing `distance` metres from the
+    // player along -X (where the ground is flat out to 100 m), its flank toward him, the others
+    // behind the player. `above` > 0 puts it that high in the air instead, for shots longer than
+    // the hills around the playing area allow.
+    void hunt(int level = 0, float distance = 100, float above = 0) {
         GlobalScripts::CurrLevelIndex = level;
         ASSERT_TRUE(engine.scenes().loadNow("KQ_MYGame_Play"));
         frames(60);
         KQ_GamePlay_Handler::instance->OnObjectiveOk();
         frames(30);
         gun = engine.find("players/FPSCamera/Guns/Gun0")->getComponent<Gun>();
-        gun->Spread = 0;  // the first rifle's spread would scatter shots over a hand's width at 120 m
+        gun->Spread = 0;  // the first rifle's spread would scatter shots over a hand's width at 100 m
         look = engine.find("players")->getComponent<FPSController>();
         scope = engine.find("players/FPSCamera")->getComponent<hunt::Camera>();
         follow = engine.find("players/FPSCamera/FollowCam")->getComponent<hunt::Camera>();
@@ -42,12 +45,21 @@ protected:
             if (!animal)
                 animal = a->gameObject();
             else
-                a->transform()->setPosition({-80.f, 0, 20.f * ++others});
+                stand(*a->gameObject(), {30.f, 0, -20.f + 12.f * others++}, 0);
         }
         ASSERT_TRUE(animal);
-        animal->transform()->setPosition({0, 0, distance});
-        animal->transform()->setEulerAngles({0, 90, 0});
+        stand(*animal, {-distance, above, 0}, 0, above > 0);
         frames(2);
+    }
+    // Puts an animal on the ground (or at `at`.y when `inTheAir`), facing `heading` degrees.
+    void stand(hunt::GameObject& a, hunt::Vector3 at, float heading, bool inTheAir = false) {
+        if (!inTheAir) at.y = groundAt(at.x, at.z);
+        a.transform()->setPosition(at);
+        a.transform()->setEulerAngles({0, heading, 0});
+    }
+    float groundAt(float x, float z) {
+        hunt::RaycastHit hit;
+        return hunt::Physics::raycast({x, 300, z}, {0, -1, 0}, hit, 600) ? hit.point.y : 0.f;
     }
     // The animal's own behaviour (wandering, fleeing, its navigation agent) switched off: it stands
     // where the test puts it, playing its clip.

@@ -27,13 +27,13 @@ protected:
     }
 };
 
-TEST_F(ShotFlowTest, AHeartShotAt120MetresIsFollowedScoredPaidAndKills) {
-    hunt(0, 120);
+TEST_F(ShotFlowTest, AHeartShotAt100MetresIsFollowedScoredPaidAndKills) {
+    hunt(0, 100);
     aimAtZone("Heart");
     auto* reticle = engine.find("Canvas/Hud/CrossHair")->getComponent<Image>();
     EXPECT_EQ(reticle->color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(text("Canvas/Hud/ZoneText"), "HEART");
-    EXPECT_EQ(text("Canvas/Hud/DistanceText"), "120M");
+    EXPECT_EQ(text("Canvas/Hud/DistanceText"), "100M");
     Prefs::SetInt("Coins", 1000);
 
     gun->Shoot();
@@ -70,8 +70,8 @@ TEST_F(ShotFlowTest, AHeartShotAt120MetresIsFollowedScoredPaidAndKills) {
 TEST_F(ShotFlowTest, ABodyShotWoundsAndTheHuntGoesOnAtNormalSpeed) {
     hunt(1, 80);  // two bears to kill
     const Aabb torso = zone("Body")->getComponent<Collider>()->bounds();
-    // The hind part of its near flank (it faces +X).
-    aimAt({torso.min.x + (torso.max.x - torso.min.x) * 0.15f, torso.center().y, torso.min.z});
+    // The hind part of its near flank (it faces +Z, its right side toward the player).
+    aimAt({torso.max.x, torso.center().y, torso.min.z + (torso.max.z - torso.min.z) * 0.15f});
     EXPECT_EQ(text("Canvas/Hud/ZoneText"), "BODY");
     fireAndWait();
     EXPECT_EQ(text("Canvas/Hud/HitText"), "BODY SHOT");
@@ -87,14 +87,15 @@ TEST_F(ShotFlowTest, ABodyShotWoundsAndTheHuntGoesOnAtNormalSpeed) {
 }
 
 TEST_F(ShotFlowTest, SceneryMetFirstDropsTheBulletCameraAtOnce) {
-    hunt(0, 120);
+    hunt(0, 100);
     aimAtZone("Heart");
     gun->Shoot();
     frames(1);
     ASSERT_TRUE(follow->enabled());
     // A rock rolls into the line while the camera glides out.
     Prefab* rock = engine.assets().get<Prefab>("Rock");
-    engine.instantiate(*rock->root(), Vector3{0, 1.2f, 60}, Quaternion::identity());
+    const Vector3 eye = scope->transform()->position(), heart = zone("Heart")->transform()->position();
+    engine.instantiate(*rock->root(), Vector3::lerp(eye, heart, 0.5f) - Vector3{0, 0.4f, 0}, Quaternion::identity());
     int n = 0;
     while (follow->enabled() && n < 2000) {
         frames(1);
@@ -113,11 +114,11 @@ TEST_F(ShotFlowTest, SceneryMetFirstDropsTheBulletCameraAtOnce) {
 }
 
 TEST_F(ShotFlowTest, AMissIntoTheSkyEndsWithTheBulletsLifeAndTheCamerasBack) {
-    hunt(0, 120);
+    hunt(0, 100);
     aimAtZone("Heart");
     gun->Shoot();
     frames(1);
-    animal->transform()->setPosition({40, 0, 120});  // it steps aside before the flight starts
+    stand(*animal, {-100, 0, 40}, 0);  // it steps aside before the flight starts
     int n = 0;
     while (gun->bullet && n < 8000) {
         frames(1);
@@ -131,7 +132,7 @@ TEST_F(ShotFlowTest, AMissIntoTheSkyEndsWithTheBulletsLifeAndTheCamerasBack) {
 }
 
 TEST_F(ShotFlowTest, ASecondShotDuringTheRideFliesOnItsOwn) {
-    hunt(0, 120);
+    hunt(0, 100);
     aimAtZone("Heart");
     gun->Shoot();
     frames(1);
