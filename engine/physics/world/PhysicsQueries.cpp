@@ -115,6 +115,31 @@ Vector3 unitNormal(const btVector3& n) {
 
 }  // namespace
 
+const BodyBoundsGrid& PhysicsWorld::Impl::bodyBounds() const {
+    if (boundsStale.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(boundsMutex);
+        if (boundsStale.load(std::memory_order_relaxed)) {
+            // Every object Bullet's ray test could look at, with the layer bits and trigger flag
+            // its filter (wanted) reads, around the shape where it stands now.
+            boundsScratch.clear();
+            const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+            for (int i = 0; i < objects.size(); ++i) {
+                const btCollisionObject* obj = objects[i];
+                const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+                if (!proxy || obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) continue;
+                btVector3 lo, hi;
+                obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+                boundsScratch.push_back({{fromBt(lo), fromBt(hi)},
+                                         static_cast<uint32_t>(proxy->m_collisionFilterGroup),
+                                         (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0});
+            }
+            bounds.rebuild(boundsScratch);
+            boundsStale.store(false, std::memory_order_release);
+        }
+    }
+    return bounds;
+}
+
 std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                             uint32_t layerMask, TriggerQuery triggers) const {
     PreparedRay ray;
@@ -134,9 +159,10 @@ std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, 
             normal = tn;
         }
     }
-    if (f > 0) {
+    // Bullet only when some body's box lies along the ray in front of the ground.
+    const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
+    if (f > 0 && impl_->bodyBounds().mayMeet(fromBt(ray.from), fromBt(end), layerMask, hitTriggers)) {
         // A body wins only when strictly nearer than the ground, as an equal hit goes to the ground.
-        const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
         ClosestRay cb(layerMask, hitTriggers);
         impl_->world->rayTest(ray.from, end, cb);
         if (cb.m_collisionObject) {
@@ -172,7 +198,8 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
     entries.clear();
     const bool hitTriggers = triggers == TriggerQuery::Hit;
     AllRays cb(layerMask, hitTriggers, entries);
-    impl_->world->rayTest(ray.from, ray.to, cb);
+    if (impl_->bodyBounds().mayMeet(fromBt(ray.from), fromBt(ray.to), layerMask, hitTriggers))
+        impl_->world->rayTest(ray.from, ray.to, cb);
     for (uint32_t t : impl_->terrains) {
         const BodyRecord& rec = impl_->bodies[t];
         float tf;

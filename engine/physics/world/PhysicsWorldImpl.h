@@ -5,9 +5,12 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "engine/physics/world/BodyBoundsGrid.h"
 #include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/world/TerrainRayGrid.h"
 
@@ -100,6 +103,16 @@ struct PhysicsWorld::Impl {
     // (see PhysicsQueries.cpp).
     std::vector<uint32_t> terrains;
     bool stepping = false;
+
+    // The world boxes of every other body in Bullet's world, so that a ray passing none of them
+    // leaves Bullet out (see PhysicsQueries.cpp). Whatever may add, remove or move a body marks
+    // them stale; the first ray after that gathers them afresh.
+    void boundsChanged() { boundsStale.store(true, std::memory_order_release); }
+    const BodyBoundsGrid& bodyBounds() const;
+    mutable std::atomic<bool> boundsStale{true};
+    mutable std::mutex boundsMutex;  // concurrent rays: one of them gathers
+    mutable BodyBoundsGrid bounds;
+    mutable std::vector<BodyBoundsGrid::Body> boundsScratch;
 };
 
 }  // namespace hunt
