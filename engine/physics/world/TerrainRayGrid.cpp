@@ -23,7 +23,6 @@ struct TerrainRayGrid::Walk {
     // where the walk crosses from one to the other is rounded.
     float slack = 0;
     float upTo = 1;
-    float invX = 0, invZ = 0;  // 1 / d.x and 1 / d.z where those are not 0
 };
 
 TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, std::vector<float> heights)
@@ -40,27 +39,28 @@ TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, 
     Level cells;
     cells.width = columns_ - 1;
     cells.depth = rows_ - 1;
-    cells.ranges.resize(size_t(cells.width) * cells.depth);
+    ranges_.resize(size_t(cells.width) * cells.depth);
     for (int z = 0; z < cells.depth; ++z)
         for (int x = 0; x < cells.width; ++x) {
             const float a = at(x, z), b = at(x + 1, z), c = at(x, z + 1), e = at(x + 1, z + 1);
-            cells.ranges[size_t(z) * cells.width + x] = {std::min({a, b, c, e}), std::max({a, b, c, e})};
+            ranges_[size_t(z) * cells.width + x] = {std::min({a, b, c, e}), std::max({a, b, c, e})};
         }
-    levels_.push_back(std::move(cells));
+    levels_.push_back(cells);
     while (levels_.back().width > 1 || levels_.back().depth > 1) {
-        const Level& below = levels_.back();
+        const Level below = levels_.back();
         Level up;
         up.width = (below.width + 1) / 2;
         up.depth = (below.depth + 1) / 2;
-        up.ranges.assign(size_t(up.width) * up.depth, {INFINITY, -INFINITY});
+        up.first = ranges_.size();
+        ranges_.resize(up.first + size_t(up.width) * up.depth, {INFINITY, -INFINITY});
         for (int z = 0; z < below.depth; ++z)
             for (int x = 0; x < below.width; ++x) {
-                const Range& r = below.ranges[size_t(z) * below.width + x];
-                Range& u = up.ranges[size_t(z / 2) * up.width + x / 2];
+                const Range r = ranges_[below.first + size_t(z) * below.width + x];
+                Range& u = ranges_[up.first + size_t(z / 2) * up.width + x / 2];
                 u.lo = std::min(u.lo, r.lo);
                 u.hi = std::max(u.hi, r.hi);
             }
-        levels_.push_back(std::move(up));
+        levels_.push_back(up);
     }
 }
 
@@ -73,8 +73,6 @@ bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const 
     w.start = from - corner;
     w.d = (to - corner) - w.start;
     w.upTo = std::min(upTo, 1.0f);
-    w.invX = w.d.x != 0 ? 1 / w.d.x : 0;
-    w.invZ = w.d.z != 0 ? 1 / w.d.z : 0;
     w.slack = 1e-3f * std::min(cellX_, cellZ_) / std::max(w.d.magnitude(), 1e-6f);
     // The part of the segment over the grid, a hair wider than the grid so edges are kept.
     float t0 = 0, t1 = std::min(upTo, 1.0f);
@@ -108,30 +106,37 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     // whole and the next one tried a level coarser, one it may meet is opened a level finer, and
     // a cell is tested. Cells come in the order the ray enters them, so the walk ends once it is
     // past the nearest hit (and the slack).
+    //
+    // Positions and block edges are counted in cells here, so the edges are whole numbers.
     const int top = int(levels_.size()) - 1;
-    const int cellsX = levels_[0].width, cellsZ = levels_[0].depth;
+    const Level* levels = levels_.data();
+    const Range* ranges = ranges_.data();
+    const int cellsX = levels[0].width, cellsZ = levels[0].depth;
+    const float sx = w.start.x / cellX_, sz = w.start.z / cellZ_, dx = w.d.x / cellX_, dz = w.d.z / cellZ_;
+    const float invX = dx != 0 ? 1 / dx : 0, invZ = dz != 0 ? 1 / dz : 0;
+    const int aheadX = dx > 0 ? 1 : 0, aheadZ = dz > 0 ? 1 : 0;  // which edge of a block the ray leaves by
     // A point on a border belongs to the cell the ray goes on into.
-    const float biasX = w.d.x > 0 ? 1e-4f : (w.d.x < 0 ? -1e-4f : 0.f);
-    const float biasZ = w.d.z > 0 ? 1e-4f : (w.d.z < 0 ? -1e-4f : 0.f);
+    const float biasX = dx > 0 ? 1e-4f : (dx < 0 ? -1e-4f : 0.f);
+    const float biasZ = dz > 0 ? 1e-4f : (dz < 0 ? -1e-4f : 0.f);
     int level = 0;
     while (t <= tEnd && t <= best.fraction + w.slack) {
-        const int cx = std::clamp(int(std::floor((w.start.x + w.d.x * t) / cellX_ + biasX)), 0, cellsX - 1);
-        const int cz = std::clamp(int(std::floor((w.start.z + w.d.z * t) / cellZ_ + biasZ)), 0, cellsZ - 1);
+        const float px = sx + dx * t + biasX, pz = sz + dz * t + biasZ;
+        // The segment over the grid starts and ends a hair outside it (px > -1 always): there the
+        // border cell stands for the rest of the way, its far edge behind the ray.
+        const int cx = std::min(int(std::max(px, 0.0f)), cellsX - 1);
+        const int cz = std::min(int(std::max(pz, 0.0f)), cellsZ - 1);
+        const bool pastX = dx > 0 ? px >= float(cellsX) : px < 0;
+        const bool pastZ = dz > 0 ? pz >= float(cellsZ) : pz < 0;
+        const float y0 = w.start.y + w.d.y * t;
         float exit = tEnd;
         for (;;) {
-            const Level& L = levels_[size_t(level)];
+            const Level& L = levels[level];
             const int bx = cx >> level, bz = cz >> level;
             exit = tEnd;
-            if (w.d.x != 0) {
-                const float edge = float((w.d.x > 0 ? bx + 1 : bx) << level) * cellX_;
-                exit = std::min(exit, (edge - w.start.x) * w.invX);
-            }
-            if (w.d.z != 0) {
-                const float edge = float((w.d.z > 0 ? bz + 1 : bz) << level) * cellZ_;
-                exit = std::min(exit, (edge - w.start.z) * w.invZ);
-            }
-            const Range r = L.ranges[size_t(bz) * L.width + bx];
-            const float y0 = w.start.y + w.d.y * t, y1 = w.start.y + w.d.y * exit;
+            if (dx != 0 && !pastX) exit = std::min(exit, (float((bx + aheadX) << level) - sx) * invX);
+            if (dz != 0 && !pastZ) exit = std::min(exit, (float((bz + aheadZ) << level) - sz) * invZ);
+            const Range r = ranges[L.first + size_t(bz) * L.width + bx];
+            const float y1 = w.start.y + w.d.y * exit;
             if (std::min(y0, y1) > r.hi + kRangePad || std::max(y0, y1) < r.lo - kRangePad) {
                 if (level < top) ++level;
                 break;
@@ -142,6 +147,7 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
             }
             --level;
         }
+        if (exit >= tEnd) break;
         t = exit > t ? exit : std::nextafter(t, INFINITY);
     }
 }

@@ -40,7 +40,7 @@ private:
     };
     struct Level {
         int width = 0, depth = 0;  // blocks along X and Z
-        std::vector<Range> ranges;
+        size_t first = 0;          // its first block in ranges_
     };
     struct Walk;
 
@@ -57,6 +57,7 @@ private:
     float middle_ = 0;                     // half way between the lowest and highest sample
     std::vector<float> heights_;
     std::vector<Level> levels_;  // [0]: one block per cell; last: one block for the whole grid
+    std::vector<Range> ranges_;  // every level's blocks row by row, the finest level first
 };
 
 }  // namespace hunt
