@@ -17,9 +17,10 @@ constexpr int kMaxCellsPerAxis = 128;
 constexpr float kSpanPad = 0.01f;
 
 // The cell a position (in cells from the grid's first corner) falls in, clamped to the grid.
-int cellOf(float cells, int count) { return int(std::floor(std::clamp(cells, 0.0f, float(count - 1)))); }
+// (Clamped to 0 first, so that truncation is the floor.)
+inline int cellOf(float cells, int count) { return int(std::clamp(cells, 0.0f, float(count - 1))); }
 
-float largest(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+inline float largest(Vector3 v) { return std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::fabs(v.z)); }
 
 }  // namespace
 

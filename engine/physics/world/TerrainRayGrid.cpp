@@ -122,19 +122,32 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     while (t <= tEnd && t <= best.fraction + w.slack) {
         const float px = sx + dx * t + biasX, pz = sz + dz * t + biasZ;
         // The segment over the grid starts and ends a hair outside it (px > -1 always): there the
-        // border cell stands for the rest of the way, its far edge behind the ray.
-        const int cx = std::min(int(std::max(px, 0.0f)), cellsX - 1);
-        const int cz = std::min(int(std::max(pz, 0.0f)), cellsZ - 1);
-        const bool pastX = dx > 0 ? px >= float(cellsX) : px < 0;
-        const bool pastZ = dz > 0 ? pz >= float(cellsZ) : pz < 0;
+        // border cell stands for the rest of the way, its far edge behind the ray. (Truncation of
+        // what is not below 0 is the floor.)
+        int cx = int(std::max(px, 0.0f)), cz = int(std::max(pz, 0.0f));
+        // Whether the ray leaves the block by an edge along X (Z): not when it runs along the
+        // axis, nor when it is already past the grid's edge on that side.
+        bool edgeX = dx != 0, edgeZ = dz != 0;
+        if (px < 0) {
+            edgeX = edgeX && dx > 0;
+        } else if (cx >= cellsX) {
+            cx = cellsX - 1;
+            edgeX = edgeX && dx < 0;
+        }
+        if (pz < 0) {
+            edgeZ = edgeZ && dz > 0;
+        } else if (cz >= cellsZ) {
+            cz = cellsZ - 1;
+            edgeZ = edgeZ && dz < 0;
+        }
         const float y0 = w.start.y + w.d.y * t;
         float exit = tEnd;
         for (;;) {
             const Level& L = levels[level];
             const int bx = cx >> level, bz = cz >> level;
             exit = tEnd;
-            if (dx != 0 && !pastX) exit = std::min(exit, (float((bx + aheadX) << level) - sx) * invX);
-            if (dz != 0 && !pastZ) exit = std::min(exit, (float((bz + aheadZ) << level) - sz) * invZ);
+            if (edgeX) exit = std::min(exit, (float((bx + aheadX) << level) - sx) * invX);
+            if (edgeZ) exit = std::min(exit, (float((bz + aheadZ) << level) - sz) * invZ);
             const Range r = ranges[L.first + size_t(bz) * L.width + bx];
             const float y1 = w.start.y + w.d.y * exit;
             if (std::min(y0, y1) > r.hi + kRangePad || std::max(y0, y1) < r.lo - kRangePad) {
@@ -195,35 +208,43 @@ bool TerrainRayGrid::entersCell(int x, int z, const Walk& w) const {
 }
 
 void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, float rayLow, float rayHigh) const {
-    // Corners as the collider makes them: offset from the centre in cells, then scaled.
-    auto corner = [&](int cx, int cz) {
-        return Vector3{(float(cx) - halfWidth_) * cellX_, at(cx, cz) - middle_, (float(cz) - halfDepth_) * cellZ_};
-    };
-    const Vector3 p00 = corner(x, z), p10 = corner(x + 1, z), p01 = corner(x, z + 1), p11 = corner(x + 1, z + 1);
-    const Vector3 tris[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
     // Heights here are from the grid's middle; the ray's are from the corner frame's zero.
+    const float h00 = at(x, z) - middle_, h10 = at(x + 1, z) - middle_, h01 = at(x, z + 1) - middle_,
+                h11 = at(x + 1, z + 1) - middle_;
     rayLow -= middle_;
     rayHigh -= middle_;
-    for (const auto& v : tris) {
-        if (std::min({v[0].y, v[1].y, v[2].y}) > rayHigh || std::max({v[0].y, v[1].y, v[2].y}) < rayLow) continue;
-        const Vector3 n = Vector3::cross(v[1] - v[0], v[2] - v[0]);
-        const float plane = Vector3::dot(v[0], n);
-        const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
-        if (da * db >= 0) continue;  // both ends on one side
-        const float t = da / (da - db);
-        if (!(t < best.fraction)) continue;  // an equal hit stays with the triangle met first
-        // Inside the triangle, edges included with a tolerance scaled to its size.
-        const float tolerance = Vector3::dot(n, n) * -0.0001f;
-        const float s = 1 - t;
-        const Vector3 p{s * w.from.x + t * w.to.x, s * w.from.y + t * w.to.y, s * w.from.z + t * w.to.z};
-        const Vector3 a = v[0] - p, b = v[1] - p;
-        if (Vector3::dot(Vector3::cross(a, b), n) < tolerance) continue;
-        const Vector3 c = v[2] - p;
-        if (Vector3::dot(Vector3::cross(b, c), n) < tolerance) continue;
-        if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) continue;
-        best.fraction = t;
-        best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
-    }
+    // The triangles' shared edge runs from (x + 1, z) to (x, z + 1); each is tried only if it
+    // reaches into the ray's heights.
+    const float edgeLow = std::min(h10, h01), edgeHigh = std::max(h10, h01);
+    const bool first = !(std::min(edgeLow, h00) > rayHigh || std::max(edgeHigh, h00) < rayLow);
+    const bool second = !(std::min(edgeLow, h11) > rayHigh || std::max(edgeHigh, h11) < rayLow);
+    if (!first && !second) return;
+    // Corners as the collider makes them: offset from the centre in cells, then scaled.
+    const float x0 = (float(x) - halfWidth_) * cellX_, x1 = (float(x + 1) - halfWidth_) * cellX_;
+    const float z0 = (float(z) - halfDepth_) * cellZ_, z1 = (float(z + 1) - halfDepth_) * cellZ_;
+    const Vector3 p00{x0, h00, z0}, p10{x1, h10, z0}, p01{x0, h01, z1}, p11{x1, h11, z1};
+    if (first) testTriangle(p00, p01, p10, w, best);
+    if (second) testTriangle(p10, p01, p11, w, best);
+}
+
+void TerrainRayGrid::testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best) {
+    const Vector3 n = Vector3::cross(v1 - v0, v2 - v0);
+    const float plane = Vector3::dot(v0, n);
+    const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
+    if (da * db >= 0) return;  // both ends on one side
+    const float t = da / (da - db);
+    if (!(t < best.fraction)) return;  // an equal hit stays with the triangle met first
+    // Inside the triangle, edges included with a tolerance scaled to its size.
+    const float tolerance = Vector3::dot(n, n) * -0.0001f;
+    const float s = 1 - t;
+    const Vector3 p{s * w.from.x + t * w.to.x, s * w.from.y + t * w.to.y, s * w.from.z + t * w.to.z};
+    const Vector3 a = v0 - p, b = v1 - p;
+    if (Vector3::dot(Vector3::cross(a, b), n) < tolerance) return;
+    const Vector3 c = v2 - p;
+    if (Vector3::dot(Vector3::cross(b, c), n) < tolerance) return;
+    if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) return;
+    best.fraction = t;
+    best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
 }
 
 }  // namespace hunt

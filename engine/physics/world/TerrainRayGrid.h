@@ -48,6 +48,8 @@ private:
     void testCell(int x, int z, float t0, float t1, const Walk& w, Hit& best) const;
     // Both triangles of a cell, but only those reaching into the heights rayLow..rayHigh.
     void testTriangles(int x, int z, const Walk& w, Hit& best, float rayLow, float rayHigh) const;
+    // One triangle, its corners in the collider's order.
+    static void testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best);
     bool entersCell(int x, int z, const Walk& w) const;
     void walk(float t0, float t1, const Walk& w, Hit& best) const;
 
