@@ -25,6 +25,7 @@ inline float largest(Vector3 v) { return std::max(std::max(std::fabs(v.x), std::
 }  // namespace
 
 void BodyBoundsGrid::rebuild(const std::vector<Body>& bodies) {
+    bodies_ = bodies;
     entries_.clear();
     cellStart_.clear();
     cellEntries_.clear();
@@ -112,7 +113,30 @@ bool BodyBoundsGrid::touches(const Entry& e, const Segment& s) {
     return true;
 }
 
-bool BodyBoundsGrid::mayMeet(Vector3 from, Vector3 to, uint32_t mask, bool hitTriggers) const {
+bool BodyBoundsGrid::touchesTurned(const Body& b, const Segment& s) {
+    // The segment in the box's own frame, then slabs against its half sizes.
+    const Vector3 rel = s.from - b.center;
+    // Widened as the axis-aligned boxes are, and by the segment's own rounding.
+    const float grow = 0.01f + 1e-5f * (largest(b.center) + largest(b.half)) + s.pad;
+    float t0 = 0, t1 = 1;
+    for (int a = 0; a < 3; ++a) {
+        const float start = Vector3::dot(rel, b.axes[a]), d = Vector3::dot(s.d, b.axes[a]);
+        const float half = b.half[a] + grow;
+        if (std::fabs(d) < 1e-12f) {
+            if (std::fabs(start) > half) return false;
+            continue;
+        }
+        float ta = (-half - start) / d, tb = (half - start) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+template <class Seen>
+bool BodyBoundsGrid::visit(Vector3 from, Vector3 to, uint32_t mask, bool hitTriggers, Seen&& found) const {
     if (entries_.empty()) return false;
     // Rounding of the segment's own coordinates, far from the origin, widens every box a little more.
     Segment s;
@@ -122,11 +146,14 @@ bool BodyBoundsGrid::mayMeet(Vector3 from, Vector3 to, uint32_t mask, bool hitTr
     s.pad = 1e-5f * std::max(largest(from), largest(to));
     const float pad = s.pad;
     const Vector3 d = s.d, invD = s.invD;
-    auto seen = [&](const Entry& e) {
-        return (e.layers & mask) != 0 && (hitTriggers || !e.trigger) && touches(e, s);
+    auto seen = [&](uint32_t i) {
+        const Entry& e = entries_[i];
+        if ((e.layers & mask) == 0 || (!hitTriggers && e.trigger) || !touches(e, s)) return false;
+        if (bodies_[i].turned && !touchesTurned(bodies_[i], s)) return false;
+        return found(i);
     };
     for (uint32_t i : wide_)
-        if (seen(entries_[i])) return true;
+        if (seen(i)) return true;
     if (cellEntries_.empty()) return false;
 
     // Row by row over the Z rows the segment spans, the X cells of its stretch in each.
@@ -152,9 +179,24 @@ bool BodyBoundsGrid::mayMeet(Vector3 from, Vector3 to, uint32_t mask, bool hitTr
         const int x1 = cellOf((highX - originX_) * invCell_ + kSpanPad, cellsX_);
         const size_t rowStart = size_t(z) * cellsX_;
         for (uint32_t k = cellStart_[rowStart + x0], end = cellStart_[rowStart + x1 + 1]; k < end; ++k)
-            if (seen(entries_[cellEntries_[k]])) return true;
+            if (seen(cellEntries_[k])) return true;
     }
     return false;
+}
+
+bool BodyBoundsGrid::mayMeet(Vector3 from, Vector3 to, uint32_t mask, bool hitTriggers) const {
+    return visit(from, to, mask, hitTriggers, [](uint32_t) { return true; });
+}
+
+void BodyBoundsGrid::gather(Vector3 from, Vector3 to, uint32_t mask, bool hitTriggers,
+                            std::vector<uint32_t>& ids) const {
+    ids.clear();
+    visit(from, to, mask, hitTriggers, [&](uint32_t i) {
+        // A body may sit in more than one of the cells passed; there are few.
+        const uint32_t id = bodies_[i].id;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        return false;
+    });
 }
 
 }  // namespace hunt

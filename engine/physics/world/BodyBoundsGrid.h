@@ -17,6 +17,11 @@ public:
         Aabb box;
         uint32_t layers = 0;   // the layer bits a ray mask must share to see it
         bool trigger = false;  // seen only by rays that hit triggers
+        uint32_t id = 0;       // what gather() hands back for it
+        // A box turned in the world: its centre, its own axes (unit) and half sizes. A segment
+        // then has to touch that box as well.
+        bool turned = false;
+        Vector3 center, axes[3], half;
     };
 
     // Replaces what the grid holds, keeping its storage for the next time.
@@ -25,6 +30,8 @@ public:
     // Whether the segment from `from` to `to` touches the box of a body that a ray with `mask`
     // (and `hitTriggers`) sees.
     bool mayMeet(Vector3 from, Vector3 to, uint32_t mask, bool hitTriggers) const;
+    // The ids of every such body, each once, into `ids` (cleared first).
+    void gather(Vector3 from, Vector3 to, uint32_t mask, bool hitTriggers, std::vector<uint32_t>& ids) const;
 
 private:
     struct Entry {
@@ -37,12 +44,18 @@ private:
         float pad;              // the segment's own rounding, added to every box
     };
     static bool touches(const Entry& e, const Segment& s);
+    static bool touchesTurned(const Body& b, const Segment& s);
+    // Calls `seen(index)` for the entries the segment touches until it answers true; answers
+    // whether it did.
+    template <class Seen>
+    bool visit(Vector3 from, Vector3 to, uint32_t mask, bool hitTriggers, Seen&& seen) const;
 
     struct Span {
         int x0, x1, z0, z1;  // cells, inclusive; none when x1 < x0
     };
 
     std::vector<Entry> entries_;
+    std::vector<Body> bodies_;  // as given, for ids and turned boxes
     // Cells row by row (Z rows of X cells): cellStart_[c] .. cellStart_[c + 1] index into
     // cellEntries_. Boxes covering many cells are kept apart in wide_ and tried for every segment.
     std::vector<uint32_t> cellStart_, cellEntries_, wide_;

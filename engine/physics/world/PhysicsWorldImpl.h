@@ -57,6 +57,12 @@ struct BodyRecord {
     bool isTerrain() const { return shape && shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE; }
 };
 
+struct NearestBody {
+    const btCollisionObject* object = nullptr;
+    float fraction = 1;
+    btVector3 normal{0, 0, 0};
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -109,6 +115,12 @@ struct PhysicsWorld::Impl {
     // them stale; the first ray after that gathers them afresh.
     void boundsChanged() { boundsStale.store(true, std::memory_order_release); }
     const BodyBoundsGrid& bodyBounds() const;
+    // Whether Bullet's tree has each of these bodies boxed where it stands now.
+    bool boxesCurrent(const std::vector<uint32_t>& ids) const;
+    // The nearest hit among these bodies on the segment, as Bullet's ray test over the world
+    // would report it; false when only that test can say (see PhysicsQueries.cpp).
+    bool nearestOf(const std::vector<uint32_t>& ids, const btVector3& from, const btVector3& to, uint32_t mask,
+                   bool hitTriggers, NearestBody& nearest) const;
     mutable std::atomic<bool> boundsStale{true};
     mutable std::mutex boundsMutex;  // concurrent rays: one of them gathers
     mutable BodyBoundsGrid bounds;

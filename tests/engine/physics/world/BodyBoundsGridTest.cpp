@@ -35,6 +35,14 @@ bool segmentTouches(const Aabb& box, Vector3 from, Vector3 to, float grow) {
     return t0 <= t1;
 }
 
+BodyBoundsGrid::Body body(Vector3 min, Vector3 max, uint32_t layers, bool trigger) {
+    BodyBoundsGrid::Body b;
+    b.box = {min, max};
+    b.layers = layers;
+    b.trigger = trigger;
+    return b;
+}
+
 TEST(BodyBoundsGrid, NeverMissesABoxTheSegmentTouches) {
     // Small boxes strewn over a field, a few long walls and one box without finite bounds kept
     // out of layer 0, so that cells, the boxes tried for every segment and degenerate boxes all
@@ -44,12 +52,12 @@ TEST(BodyBoundsGrid, NeverMissesABoxTheSegmentTouches) {
     std::vector<BodyBoundsGrid::Body> bodies;
     for (int i = 0; i < 300; ++i) {
         const Vector3 c{across(rng), height(rng), across(rng)}, h{size(rng), size(rng), size(rng)};
-        bodies.push_back({{c - h, c + h}, 1u << (i % 4), i % 7 == 0});
+        bodies.push_back(body(c - h, c + h, 1u << (i % 4), i % 7 == 0));
     }
-    bodies.push_back({{{-50, 0, 10}, {50, 5, 11}}, 1, false});   // a wall across the field
-    bodies.push_back({{{30, -5, -55}, {31, 0, 55}}, 2, false});  // and one along it
-    bodies.push_back({{{5, 5, 5}, {5, 5, 5}}, 1, false});          // a point
-    bodies.push_back({{{0, 0, 0}, {INFINITY, 1, 1}}, 1u << 5, false});
+    bodies.push_back(body({-50, 0, 10}, {50, 5, 11}, 1, false));  // a wall across the field
+    bodies.push_back(body({30, -5, -55}, {31, 0, 55}, 2, false));  // and one along it
+    bodies.push_back(body({5, 5, 5}, {5, 5, 5}, 1, false));        // a point
+    bodies.push_back(body({0, 0, 0}, {INFINITY, 1, 1}, 1u << 5, false));
     BodyBoundsGrid grid;
     grid.rebuild(bodies);
 
@@ -85,7 +93,7 @@ TEST(BodyBoundsGrid, NeverMissesABoxTheSegmentTouches) {
 
 TEST(BodyBoundsGrid, MasksAndTriggersDecideWhichBoxesCount) {
     BodyBoundsGrid grid;
-    grid.rebuild({{{{-1, -1, 4}, {1, 1, 6}}, 1u << 3, false}, {{{-1, -1, 9}, {1, 1, 11}}, 1u << 4, true}});
+    grid.rebuild({body({-1, -1, 4}, {1, 1, 6}, 1u << 3, false), body({-1, -1, 9}, {1, 1, 11}, 1u << 4, true)});
     const Vector3 from{0, 0, 0};
     struct Case {
         Vector3 to;
