@@ -22,19 +22,27 @@ export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-sanitize && LD_PRELOAD="$dri" ctest --output-on-failure -j "$jobs" --timeout 900)
 
-# New inputs a run finds go to a scratch folder, never into the committed corpus.
+# New inputs a run finds go to a scratch folder, never into the committed corpus; a fault's input
+# and the run's whole output are kept in build-sanitize/fuzz-findings/.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+findings=build-sanitize/fuzz-findings
+rm -rf "$findings"
+mkdir -p "$findings"
+failed=0
 for dir in tests/fuzz/corpus/*/; do
   name=$(basename "$dir")
   mkdir -p "$scratch/$name"
-  echo "fuzz: $name for ${seconds} s"
+  log="$scratch/$name.log"
   ./build-sanitize/bin/fuzz_"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$scratch/$name-" "$scratch/$name" "$dir" 2>&1 \
-    | grep -E "^(stat::number_of_executed_units|stat::new_units_added)|ERROR|SUMMARY|runtime error" || true
-  if ls "$scratch/$name"-* >/dev/null 2>&1; then
-    echo "fuzz: $name found a fault; its input:"
-    ls "$scratch/$name"-*
-    exit 1
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" "$scratch/$name" "$dir" >"$log" 2>&1 || true
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  echo "fuzz: $name: ${runs:-?} runs in ${seconds} s"
+  if ls "$findings/$name"-* >/dev/null 2>&1; then
+    cp "$log" "$findings/$name.log"
+    echo "fuzz: $name found a fault: $(ls "$findings/$name"-* | tr '\n' ' ')"
+    grep -E "ERROR|runtime error|what\(\)|^ +#[0-9]+ .* in hunt::" "$log" | head -20 || true
+    failed=1
   fi
 done
+exit $failed

@@ -27,12 +27,12 @@ def mat(color=(1, 1, 1, 1), texture=None, scale=None, shader="Standard", floats=
 MATERIALS = {
     "ForestTerrain": mat((0.95, 1, 0.95, 1), "GroundForestLow", (60, 60)),
     "DesertTerrain": mat((1, 0.97, 0.9, 1), "GroundDesertLow", (60, 60)),
-    "MountainTerrain": mat((1, 1, 1, 1), "GroundMountainLow", (60, 60)),
+    "MountainTerrain": mat((0.8, 0.8, 0.78, 1), "GroundMountainSteep", (50, 50)),
     "SnowTerrain": mat((1, 1, 1, 1), "GroundSnowLow", (60, 60)),
-    "ForestCliff": mat((0.85, 0.9, 0.85, 1), "GroundForestSteep", (3, 3)),
-    "DesertCliff": mat((1, 0.9, 0.75, 1), "GroundDesertSteep", (3, 3)),
-    "MountainCliff": mat((0.9, 0.9, 0.92, 1), "GroundMountainSteep", (3, 3)),
-    "SnowCliff": mat((1, 1, 1, 1), "GroundSnowSteep", (3, 3)),
+    "ForestCliff": mat((0.85, 0.9, 0.85, 1), "GroundForestSteep", (4, 2)),
+    "DesertCliff": mat((1, 0.9, 0.75, 1), "GroundDesertSteep", (4, 2)),
+    "MountainCliff": mat((0.62, 0.62, 0.66, 1), "GroundMountainSteep", (4, 2)),
+    "SnowCliff": mat((1, 1, 1, 1), "GroundSnowSteep", (4, 2)),
     "ForestDirtEdge": mat((1, 1, 1, 1), "GroundForestMid", (4, 4)),
     "DesertDirtEdge": mat((1, 1, 1, 1), "GroundDesertMid", (4, 4)),
     "MountainDirtEdge": mat((1, 1, 1, 1), "GroundMountainMid", (4, 4)),
@@ -65,6 +65,76 @@ MATERIALS = {
 assert all(e + g in MATERIALS for e in ENVIRONMENTS for g, _ in GROUPS)
 
 
+GROUND = "Terrain#TerrainRenderer"
+# The landscape: gentle hills on a valley floor, cliffs rising at the edge of the playing area, a
+# lake. The renderer and the collider are made from the same numbers.
+TERRAIN = {"seed": 11, "size": 360.0, "resolution": 181, "heightScale": 10.0, "featureSize": 90.0,
+           "octaves": 5, "basinRadius": 112.0, "rimWidth": 34.0, "rimHeight": 42.0, "floorFlatness": 0.75,
+           "lakeX": 70.0, "lakeZ": 60.0, "lakeRadius": 24.0, "lakeDepth": 4.0}
+LAKE = (70.0, 60.0, 24.0)
+HUT = (-28, -50)  # off every sight line from the player spots
+
+
+def on_ground(obj, offset=0.0):
+    """Stands `obj` on the terrain when the scene is made."""
+    obj.setdefault("components", []).append({"type": "PlaceOnGround", "ground": GROUND, "offset": offset})
+    return obj
+
+
+def terrain(groups):
+    groups.add("TerrainMesh", "Terrain", "TerrainRenderer")
+    # Light bands: the environment's ground texture gives the colour; the cliffs read darker.
+    bands = [{"height": 0.0, "color": [0.82, 0.82, 0.8, 1]}, {"height": 0.25, "color": [1, 1, 1, 1]},
+             {"height": 0.45, "color": [0.78, 0.76, 0.74, 1]}, {"height": 1.0, "color": [0.66, 0.65, 0.64, 1]}]
+    seed = dict(TERRAIN, enabled=True)
+    return {"name": "Terrain", "components": [
+        dict({"type": "TerrainRenderer", "materials": ["ForestTerrain"], "bands": bands}, **TERRAIN),
+        {"type": "TerrainCollider", "generated": seed},
+        {"type": "NavMeshSource"}]}
+
+
+def cliffs(groups):
+    """Boulders of the cliffs along the rim that bounds the playing area."""
+    out = []
+    # Two courses of half-buried rock round the rim, the upper one set between the lower.
+    for i in range(56):
+        upper = i % 2
+        a = (i // 2 + 0.5 * upper) * 2 * math.pi / 28
+        r = TERRAIN["basinRadius"] + TERRAIN["rimWidth"] * (0.3 + 0.35 * upper)
+        k = 1 + (i * 7 % 5) * 0.15
+        name = "Cliff%d" % i
+        out.append(on_ground(part(name, "Box", "ForestCliff", (round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)),
+                                  (round(30 * k, 2), round(16 * k, 2), 12), (14 + 6 * (i % 3), round(90 - math.degrees(a)), 4 * (i % 5))),
+                             -2.5))
+        groups.add("CliffMesh", "Cliffs/" + name)
+    return {"name": "Cliffs", "children": out}
+
+
+def dirt_edges(groups):
+    """Bare earth where the ground breaks: round the lake's shore and before the hut."""
+    out = []
+    lx, lz, lr = LAKE
+    for i in range(10):
+        a = i * 2 * math.pi / 10
+        x, z = lx + (lr - 2) * math.cos(a), lz + (lr - 2) * math.sin(a)
+        name = "Shore%d" % i
+        out.append(on_ground(part(name, "Cylinder", "ForestDirtEdge", (round(x, 2), 0, round(z, 2)),
+                                  (9, 0.15, 5), (0, round(math.degrees(-a)) + 90, 0)), 0.05))
+        groups.add("DirtEdgeMesh", "DirtEdges/" + name)
+    for i, (x, z) in enumerate([(HUT[0] - 3, HUT[1] - 6), (HUT[0] + 4, HUT[1] - 7), (HUT[0] - 8, HUT[1] - 2)]):
+        name = "Yard%d" % i
+        out.append(on_ground(part(name, "Cylinder", "ForestDirtEdge", (x, 0, z), (6, 0.12, 4)), 0.04))
+        groups.add("DirtEdgeMesh", "DirtEdges/" + name)
+    return {"name": "DirtEdges", "children": out}
+
+
+def water():
+    lx, lz, lr = LAKE
+    # At the height of the shore, a little below it.
+    return {"name": "Water", "children": [on_ground({"prefab": "Lake", "name": "Lake", "position": [lx, 0, lz],
+                                                     "scale": [lr * 0.22, 1, lr * 0.22]}, -1.6)]}
+
+
 class Groups:
     """Collects the renderer references of the eight groups while the world is built."""
 
@@ -83,10 +153,9 @@ def part(name, mesh, material, position, scale, rotation=(0, 0, 0), collider=Fal
             "components": comps}
 
 
-def hut(groups, at, ground):
+def hut(groups, at):
     """A hunter's hut: log walls and a roof, a plank facade with a door, a fence with a water pipe."""
     x, z = at
-    y = ground(x, z)
     root = "Landmarks/Hut"
     kids = [
         part("Walls", "Box", "ForestWallRoof", (0, 1.4, 0), (6, 2.8, 4.5), collider=True),
@@ -113,19 +182,20 @@ def hut(groups, at, ground):
     for k in ("Run", "Riser", "Tap"):
         groups.add("PipeMesh", root + "/WaterPipe/" + k)
     kids.append({"name": "WaterPipe", "children": pipe})
-    return {"name": "Hut", "position": [x, round(y, 2), z], "rotation": [0, 200, 0], "children": kids}
+    return on_ground({"name": "Hut", "position": [x, 0, z], "rotation": [0, 200, 0], "children": kids}, -0.1)
 
 
 def weather():
     # Boxes of sky over the valley that face down (+Z turned to -Y).
-    def fall(name, color, speed, size, rate, gravity):
+    # Drops and flakes are kept to some hundreds alive: software drawing pays for each.
+    def fall(name, color, speed, size, rate, life, gravity):
         return {"name": name, "active": False, "position": [0, 25, 20], "rotation": [90, 0, 0], "components": [{
-            "type": "ParticleSystem", "shape": "Box", "shapeBox": [120, 120, 1], "emissionRate": rate,
-            "startLifetime": 4, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
-            "maxParticles": 1500, "startColor": list(color)}]}
+            "type": "ParticleSystem", "shape": "Box", "shapeBox": [90, 90, 1], "emissionRate": rate,
+            "startLifetime": life, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
+            "maxParticles": 600, "startColor": list(color)}]}
     return {"name": "Weather", "children": [
-        fall("Raining", (0.7, 0.75, 0.85, 0.5), 18, 0.06, 300, 0.5),
-        fall("Snowfalling", (1, 1, 1, 0.9), 1.5, 0.12, 200, 0.05)]}
+        fall("Raining", (0.7, 0.75, 0.85, 0.5), 18, 0.06, 200, 1.6, 0.5),
+        fall("Snowfalling", (1, 1, 1, 0.9), 1.5, 0.12, 100, 6, 0.05)]}
 
 
 def ambience():
@@ -181,8 +251,18 @@ def objectives(levels, player_path, rigs):
     return [handler, {"name": "ObjectiveMarks", "children": marks}]
 
 
-def scatter(spots, groups, ground):
-    """Trees, rocks and brush by a fixed pattern (no randomness: the scene file is stable)."""
+def off_line(x, z, a, b, clearance):
+    """Whether (x, z) is farther than `clearance` from the segment a-b on the ground."""
+    (ax, az), (bx, bz) = a, b
+    dx, dz = bx - ax, bz - az
+    t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz or 1)))
+    return math.hypot(x - ax - t * dx, z - az - t * dz) > clearance
+
+
+def scatter(spots, groups, lookouts=()):
+    """Trees, rocks and brush by a fixed pattern (no randomness: the scene file is stable), none of
+    them between a lookout (a player spot) and a target spot."""
+    lines = [(l, (sx, sz)) for l in lookouts for sx, _, sz in spots]
     out = []
     for i in range(48):
         angle = i * 2.39996  # golden angle
@@ -193,8 +273,12 @@ def scatter(spots, groups, ground):
         kind = "Rock" if i % 5 == 0 else "Tree"
         k = 0.8 + (i * 13 % 7) * 0.1
         name = "%s%d" % (kind, i)
-        out.append({"prefab": kind, "name": name, "position": [round(x, 2), round(ground(x, z), 2), round(z, 2)],
-                    "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]})
+        if math.hypot(x - LAKE[0], z - LAKE[1]) < LAKE[2] + 4:
+            continue
+        if not all(off_line(x, z, a, b, 4 if kind == "Tree" else 6) for a, b in lines):
+            continue
+        out.append(on_ground({"prefab": kind, "name": name, "position": [round(x, 2), 0, round(z, 2)],
+                              "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]}, -0.2))
         if kind == "Tree":
             groups.add("TreeMesh", "Scenery/%s/Crown" % name)
         else:
@@ -205,8 +289,10 @@ def scatter(spots, groups, ground):
         x, z = r * math.cos(angle), r * math.sin(angle)
         name = "Brush%d" % i
         k = 0.6 + (i * 7 % 5) * 0.15
-        out.append(part(name, "Sphere", "ForestGroudBrush", (round(x, 2), round(ground(x, z) + 0.2 * k, 2), round(z, 2)),
-                        (1.4 * k, 0.6 * k, 1.2 * k)))
+        if math.hypot(x - LAKE[0], z - LAKE[1]) < LAKE[2]:
+            continue
+        out.append(on_ground(part(name, "Sphere", "ForestGroudBrush", (round(x, 2), 0, round(z, 2)),
+                                  (1.4 * k, 0.6 * k, 1.2 * k)), 0.15 * k))
         groups.add("GroundBrushMesh", "Scenery/" + name)
     return out
 
@@ -240,7 +326,6 @@ def behaviour(animal):
     walk, run, predator, radius = SPECIES[animal]
     comps = [{"type": "NavMeshAgent", "speed": walk, "acceleration": 12, "angularSpeed": 240,
               "radius": radius, "height": 1.6},
-             {"type": "Rigidbody", "isKinematic": True},
              {"type": "AnimalAI", "predator": predator, "walkSpeed": walk, "runSpeed": run, "clipPrefix": animal},
              {"type": "CheckAIWorking"}, {"type": "Animal_Detection"}]
     if predator:
@@ -273,7 +358,9 @@ def aggressive_models():
 
 
 def give_player_health(player):
-    """The player's health with its bar, hit and death sounds, and a body the attacks can meet."""
+    """The player's health with its bar, hit and death sounds, and a body the attacks can meet; the
+    rig stands on the ground."""
+    on_ground(player, 1.0)
     comps = player.setdefault("components", [])
     if not any(c["type"] == "CharacterController" for c in comps):
         comps.append({"type": "CharacterController", "height": 1.8, "radius": 0.35})

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Converts the art and sound the game uses from Debian's 0ad-data package into standard files
-under assets/, and writes assets/ATTRIBUTION.md.
+"""Converts the art and sound the game uses from the Debian art package credited in
+assets/ATTRIBUTION.md into standard files under assets/, and writes that file anew.
 
 A maintainer's tool, run once by hand (never by set-up, the build or the tests):
 
-    apt-get install 0ad-data python3-pil      # or unpack the package anywhere
+    apt-get install <the art package> python3-pil      # or unpack the package anywhere
     tools/import_art.py [path/to/public.zip]
 
 Models become glTF 2.0 binaries (assets/models/<Name>.glb: mesh, skin, one animation per clip,
@@ -34,6 +34,8 @@ import xml.etree.ElementTree as ET
 import zipfile
 
 DEFAULT_ZIP = "/usr/share/games/0ad/mods/public/public.zip"
+# For the attribution the licence requires (and only there).
+PACKAGE = "0ad-data"
 LICENCE = "CC BY-SA 3.0"
 HOLDER = "(c) Wildfire Games"
 MAX_JOINTS = 64
@@ -626,15 +628,16 @@ class Importer:
                 img = Image.open(io.BytesIO(faces[face])).convert("RGB")
                 rows += [img.getpixel((x, img.size[1] - 1)) for x in range(img.size[0])]
             mean = tuple(sum(p[i] for p in rows) // len(rows) for i in range(3))
+            size = Image.open(io.BytesIO(faces["front"])).size
             buf = io.BytesIO()
-            Image.new("RGB", (SKY_FACE, SKY_FACE), mean).save(buf, "PNG")
+            Image.new("RGB", size, mean).save(buf, "PNG")
             faces["bottom"] = buf.getvalue()
             for face, png in faces.items():
                 self.write("skies/%s/%s.png" % (env, face), png)
             self.credits.append(("skies/%s/*.png" % env, sources,
-                                 "decoded from DXT, scaled to %dx%d, stored as PNG; left and right swapped to "
-                                 "face inwards; bottom.png made by the tool as the mean colour of the sides' "
-                                 "lowest rows" % (SKY_FACE, SKY_FACE)))
+                                 "decoded from DXT, scaled to at most %dx%d, stored as PNG; left and right "
+                                 "swapped to face inwards; bottom.png made by the tool as the mean colour of "
+                                 "the sides' lowest rows" % (SKY_FACE, SKY_FACE)))
 
     def sounds(self):
         for ours, src in SOUNDS.items():
@@ -649,12 +652,12 @@ class Importer:
     def attribution(self):
         lines = ["# Attribution", "",
                  "The models, textures, skies and recordings listed here come from the data files of "
-                 "Debian's `0ad-data` package (0 A.D., %s), licensed under %s "
+                 "Debian's `%s` package (0 A.D., %s), licensed under %s "
                  "(https://creativecommons.org/licenses/by-sa/3.0/). They were converted by "
                  "`tools/import_art.py`; the converted files are under the same licence. Original author: "
                  "Wildfire Games (http://www.wildfiregames.com/). As the package's art/LICENSE.txt says, "
                  "some of its textures are derived from materials provided by CGTextures "
-                 "(http://www.cgtextures.com/), distributed as CC BY-SA by their permission." % (HOLDER, LICENCE),
+                 "(http://www.cgtextures.com/), distributed as CC BY-SA by their permission." % (PACKAGE, HOLDER, LICENCE),
                  "", "| file (under assets/) | source files (in public.zip) | licence | what was changed |",
                  "| --- | --- | --- | --- |"]
         for rel, sources, change in self.credits:
@@ -665,7 +668,8 @@ class Importer:
 def main(argv):
     zip_path = argv[1] if len(argv) > 1 else DEFAULT_ZIP
     if not os.path.isfile(zip_path):
-        print("no %s: install Debian's 0ad-data or give the path of its public.zip" % zip_path,
+        print("no %s: install the art package named in assets/ATTRIBUTION.md or give the path of "
+              "its public.zip" % zip_path,
               file=sys.stderr)
         return 1
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")

@@ -9,6 +9,7 @@ import math
 import os
 
 import hunt_rifles
+import hunt_shot
 import hunt_world
 from hunt_rifles import GUN_LAYER, RIFLES
 
@@ -23,8 +24,9 @@ LEVELS = [
 # 3 and 4 are never copied; they hold spares to keep the indexes of the later levels.
 TEMPLATES = [LEVELS[i][0] for i in range(16)]
 TEMPLATES[3], TEMPLATES[4] = "Deer", "Stag"
+# On the valley floor, clear of the lake and the hut; the terrain gives their height.
 SPOTS = [(-30, 0, 60), (0, 0, 75), (35, 0, 55), (-60, 0, 20), (60, 0, 25), (-45, 0, -35),
-         (45, 0, -40), (0, 0, -70), (-80, 0, 70), (80, 0, -75)]
+         (45, 0, -40), (0, 0, -70), (-62, 0, 58), (62, 0, -62)]
 GUNS = len(RIFLES)
 RIG = "players"
 HEAD = RIG + "/FPSCamera"
@@ -95,12 +97,13 @@ hud = panel("Hud", (0, 0, 0, 0), [
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
-    text("Timeup", "TIME UP", C, C, (0, -200), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
-    text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30),
+    # Under the failed panel's title, above its buttons.
+    text("Timeup", "TIME UP", C, C, (0, -75), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
+    text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30, active=False),
 ] + hunt_world.health_bars(panel, text) + [
     panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
           amin=(0.5, 0), amax=(0.5, 0), size=(900, 70), pos=(0, 120)),
-], active=True)
+] + hunt_shot.readouts(text), active=True)
 
 # The view through the scope: a round field as tall as the screen, black to both sides.
 scope_overlay = {"name": "ScopeOverlay", "layer": 5, "active": False, "components": [
@@ -229,7 +232,7 @@ def gun(i):
     pose = lambda clip: "rifle/" + clip
     return {"name": "Gun%d" % i, "layer": GUN_LAYER, "active": i == 0, "position": hunt_rifles.REST,
             "components": [
-        {"type": "Gun", "Shell": "RifleTemplates/Casing", "ShellSpawn": g + "/ShellSpawn#Transform",
+        {"type": "Gun", "Bullets": "RifleTemplates/Bullet", "Shell": "RifleTemplates/Casing", "ShellSpawn": g + "/ShellSpawn#Transform",
          "NormalCamera": HEAD + "#Camera", "FireRate": r["FireRate"], "KickPower": r["KickPower"],
          "ZoomFOVLists": [float(z) for z in r["zoom"]], "CooldownTime": r["CooldownTime"],
          "SoundGunFire": r["sound"], "SoundBoltStart": "bolt_open", "SoundBoltEnd": "bolt_close",
@@ -266,7 +269,8 @@ def rig(name, active, armed):
             {"type": "Animator", "controller": "RifleCam"}]},
         # The bullet camera, off, at the pose where every bullet ride ends.
         {"name": "FollowCam", "position": [-0.545, 0.06999969, -0.982], "rotation": [0, 27.055, 0],
-         "components": [{"type": "Camera", "enabled": False, "depth": 3, "farClipPlane": 1500}]},
+         "components": [{"type": "Camera", "enabled": False, "depth": 3, "farClipPlane": 1500},
+                        hunt_shot.SMOOTH_FOLLOW]},
         {"name": "FollowStart", "position": [-0.3, 0.05, 0.4], "rotation": [0, 10, 0]},
         {"name": "FollowEnd", "position": [-0.25, 0.05, 0.9]},
         # Draws the organ markers (layer 8) over everything while the infrared view runs, zoomed
@@ -291,7 +295,7 @@ def rig(name, active, armed):
             {"type": "Camera", "fieldOfView": 60, "depth": 0, "farClipPlane": 1500, "clearFlags": "Skybox",
              "cullingMask": ~(1 << GUN_LAYER)},
             {"type": "ColorTint", "enabled": False, "color": [1, 0.45, 0.2, 1]},
-            {"type": "AudioListener"}],
+            {"type": "AudioListener"}] + ([hunt_shot.scope_ray("Canvas/Hud/CrossHair#Image")] if armed else []),
          "children": head_children},
         {"name": "MapMarker", "position": [0, 1.4, 0]}]}
 
@@ -303,7 +307,8 @@ rifle_templates = {"name": "RifleTemplates", "active": False, "children": [
         {"type": "CapsuleCollider", "radius": 0.006, "height": 0.054, "direction": 2},
         {"type": "Rigidbody", "mass": 0.02},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 0.5, "maxDistance": 30},
-        {"type": "ShellDrop", "Sounds": ["casing_drop"]}]}]}
+        {"type": "ShellDrop", "Sounds": ["casing_drop"]}]},
+    hunt_shot.bullet()]}
 
 levels = {"name": "LevelSetup", "components": [{
     "type": "KQ_LevelsContoller",
@@ -336,23 +341,17 @@ controller = {"name": "GameController", "tag": "GameController", "components": [
     "CrossHair_Image": "Canvas/Hud/CrossHair"}]}
 
 groups = hunt_world.Groups()
-
-
-def ground(x, z):
-    return 0.0
-
-
-scenery = hunt_world.scatter(SPOTS, groups, ground)
-groups.add("TerrainMesh", "Ground")
+ground = hunt_world.terrain(groups)
+PLAYER_SPOTS = [(0, 0), (5, -5)]
+scenery = hunt_world.scatter(SPOTS, groups, PLAYER_SPOTS)
 # Trees that grow only in Forest.
 forest_trees = {"name": "ForestTrees", "active": False, "children": [
-    {"prefab": "Tree", "name": "ForestTree%d" % i, "position": [x, 0, z], "scale": [1.1, 1.3, 1.1]}
+    hunt_world.on_ground({"prefab": "Tree", "name": "ForestTree%d" % i, "position": [x, 0, z],
+                          "scale": [1.1, 1.3, 1.1]}, -0.2)
     for i, (x, z) in enumerate([(-20, 40), (22, 42), (-38, 5), (40, 8), (-15, -50), (18, -55)])]}
 for i in range(len(forest_trees["children"])):
     groups.add("TreeMesh", "ForestTrees/ForestTree%d/Crown" % i)
-landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, (-22, -18), ground)]}
-water = {"name": "Water", "children": [{"prefab": "Lake", "name": "Lake", "position": [70, 0.05, 60],
-                                        "scale": [6, 1, 4]}]}
+landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, hunt_world.HUT)]}
 # The player rigs the objective tracker switches between (0: armed, 1: the second rig), each with
 # its health.
 RIGS = (RIG, "players1")
@@ -375,27 +374,28 @@ scene = {"objects": [
                                              "fogDensity": 0.008, "skybox": "SkyDay",
                                              "ambientLight": [0.45, 0.47, 0.5, 1]}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
-    {"name": "Ground", "scale": [40, 1, 40], "components": [
-        {"type": "MeshFilter", "mesh": "Plane"}, {"type": "MeshRenderer", "materials": ["Grass"]},
-        {"type": "BoxCollider", "size": [10, 1, 10], "center": [0, -0.5, 0]}, {"type": "NavMeshSource"}]},
+    ground,
     {"name": "Scenery", "children": scenery},
+    hunt_world.cliffs(groups),
+    hunt_world.dirt_edges(groups),
     forest_trees,
     landmarks,
-    water,
+    hunt_world.water(),
     hunt_world.weather(),
     hunt_world.ambience(),
     hunt_world.environment_handle(groups, ["Water/Lake"], "ForestTrees", "Canvas/Hud/InfraredButton"),
 ] + rigs + [
     rifle_templates,
-    {"name": "Targets_Root", "children": [{"name": "Spot%d" % i, "position": list(p),
-                                           "rotation": [0, 37 * i % 360, 0]} for i, p in enumerate(SPOTS)]},
-    {"name": "Player_Root", "children": [{"name": "PlayerSpot0", "position": [0, 1.7, 0]},
-                                         {"name": "PlayerSpot1", "position": [5, 1.7, -5]}]},
+    {"name": "Targets_Root", "children": [hunt_world.on_ground({"name": "Spot%d" % i, "position": list(p),
+                                                                "rotation": [0, 37 * i % 360, 0]})
+                                           for i, p in enumerate(SPOTS)]},
+    {"name": "Player_Root", "children": [hunt_world.on_ground({"name": "PlayerSpot%d" % i, "position": [x, 0, z]}, 1.7)
+                                         for i, (x, z) in enumerate(PLAYER_SPOTS)]},
     {"name": "TargetsObject", "active": False,
      "children": [{"prefab": name, "name": name, "components": hunt_world.behaviour(name)} for name in TEMPLATES]},
     hunt_world.aggressive_models(),
     canvas,
-] + hunt_world.objectives(LEVELS, RIG, RIGS)}
+] + hunt_world.objectives(LEVELS, RIG, RIGS) + hunt_shot.scene_objects("TimeManager#TimeManager")}
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = argparse.ArgumentParser(description="Writes the hunting scene into a data folder's scenes/, "
@@ -404,6 +404,7 @@ args.add_argument("--out", default=os.path.join(here, "..", "assets"),
                   help="the data folder to write into (default: the repository's assets/)")
 data_folder = args.parse_args().out
 hunt_rifles.write_assets(data_folder)
+hunt_shot.write_assets(data_folder)
 if os.path.normpath(data_folder) == os.path.normpath(os.path.join(here, "..", "assets")):
     hunt_rifles.write_rack(os.path.join(here, "..", "tests", "game", "rifle", "fixtures", "rifle_rack.json"))
 

@@ -22,11 +22,13 @@
 #include "app/FrameDrawer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SceneFrameBuilder.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "game/hunt/KQ_Game_Handle.h"
 
 #include "tests/support/CountingAllocator.h"
 
@@ -185,6 +187,30 @@ void BM_HuntSceneFrame(benchmark::State& state) {
     count(p, state);
 }
 
+// The hunting scene with the hunt under way, dressed as each environment: 0 Forest, 1 Desert,
+// 2 Mountain, 3 Snow (goal: 60 frames a second with LP_NUM_THREADS=2).
+void BM_HuntEnvironmentFrame(benchmark::State& state) {
+    Statics::global().reset();
+    bool* flags[] = {&KQ_Game_Handle::Forest, &KQ_Game_Handle::Desert, &KQ_Game_Handle::Mountain,
+                     &KQ_Game_Handle::Snow};
+    *flags[state.range(0)] = true;
+    Program p;
+    if (!p.open("KQ_MYGame_Play")) {
+        state.SkipWithError("cannot draw the hunting scene");
+        return;
+    }
+    Console console(p.engine);
+    console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
+    console.run("set Clock#Timer.time 100000");
+    for (int i = 0; i < 40; ++i) p.frame();
+    const CpuMeter cpu;
+    for (auto _ : state) p.frame();
+    cpu.report(state);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    count(p, state);
+    Statics::global().reset();
+}
+
 // As the window loop runs: a frame and a buffer swap, no finish, so the application thread
 // prepares the next frame while the rasteriser threads finish the last one. A finish every
 // eighth frame keeps the queued work inside the measured time.
@@ -277,6 +303,8 @@ BENCHMARK(BM_ClearOnlyFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_GallerySceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_HuntEnvironmentFrame)->ArgName("environment")->DenseRange(0, 3)->UseRealTime()
+    ->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DrawnFrameAllocations)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_OffscreenResidentMemory)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);

@@ -83,11 +83,11 @@ std::unique_ptr<AnimationClip> AnimationClipFile::parse(const std::string& text,
             error = where + ": not an object";
             return nullptr;
         }
-        std::string path = c.value("path", std::string());
-        if (c.contains("path") && !c["path"].is_string()) {
+        if (c.contains("path") && !c["path"].is_string()) {  // before value(), which throws
             error = where + ": path must be text";
             return nullptr;
         }
+        std::string path = c.value("path", std::string());
         where += " (\"" + path + "\")";
         CurveProperty prop;
         if (!c.contains("property") || !c["property"].is_string() ||

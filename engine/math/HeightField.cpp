@@ -1,6 +1,7 @@
 #include "engine/math/HeightField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/ValueNoise.h"
 
@@ -24,6 +25,25 @@ HeightGrid HeightField::generate(const HeightFieldSettings& s) {
                                     s.persistence, s.lacunarity);
             g.heights[static_cast<size_t>(z) * n + x] = v * s.height;
         }
+    const HeightFieldShape& k = s.shape;
+    if (k.rimHeight != 0 || k.lakeRadius > 0) {
+        auto smooth = [](float a, float b, float v) {
+            float t = std::clamp((v - a) / std::max(b - a, 1e-3f), 0.f, 1.f);
+            return t * t * (3 - 2 * t);
+        };
+        const float half = size / 2;
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) {
+                const float lx = x * g.cellSize - half, lz = z * g.cellSize - half;
+                float& h = g.heights[static_cast<size_t>(z) * n + x];
+                if (k.rimHeight != 0) {
+                    const float rim = smooth(k.basinRadius, k.basinRadius + k.rimWidth, std::hypot(lx, lz));
+                    h = h * (1 - k.floorFlatness * (1 - rim)) + k.rimHeight * rim;
+                }
+                if (k.lakeRadius > 0)
+                    h -= k.lakeDepth * (1 - smooth(k.lakeRadius * 0.4f, k.lakeRadius, std::hypot(lx - k.lakeX, lz - k.lakeZ)));
+            }
+    }
     auto [lo, hi] = std::minmax_element(g.heights.begin(), g.heights.end());
     g.minHeight = *lo;
     g.maxHeight = *hi;

@@ -97,11 +97,12 @@ bool checkBufferViews(std::span<const uint8_t> b, std::string& why) {
     if (views == doc.end() || !views->is_array()) return true;
     for (size_t i = 0; i < views->size(); ++i) {
         const json& view = (*views)[i];
-        auto buffer = view.is_object() ? count(view, "buffer", UINT64_MAX) : std::nullopt;
-        auto offset = view.is_object() ? count(view, "byteOffset", 0) : std::nullopt;
-        auto length = view.is_object() ? count(view, "byteLength", UINT64_MAX) : std::nullopt;
-        if (!buffer || !offset || !length || *buffer >= sizes.size() || *offset > sizes[*buffer] ||
-            *length > sizes[*buffer] - *offset) {
+        const std::optional<uint64_t> none;
+        const auto buffer = view.is_object() ? count(view, "buffer", UINT64_MAX) : none;
+        const auto offset = view.is_object() ? count(view, "byteOffset", 0) : none;
+        const auto length = view.is_object() ? count(view, "byteLength", UINT64_MAX) : none;
+        const uint64_t b = buffer.value_or(UINT64_MAX), o = offset.value_or(UINT64_MAX), n = length.value_or(UINT64_MAX);
+        if (!buffer || !offset || !length || b >= sizes.size() || o > sizes[b] || n > sizes[b] - o) {
             why = "buffer view " + std::to_string(i) + " reaches past its buffer";
             return false;
         }

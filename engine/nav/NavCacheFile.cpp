@@ -1,5 +1,7 @@
 #include "engine/nav/NavCacheFile.h"
 
+#include <unistd.h>
+
 #include "engine/core/FileRead.h"
 
 #include <cstring>
@@ -33,9 +35,10 @@ bool NavCacheFile::write(const std::filesystem::path& file, uint64_t inputHash, 
     h.inputHash = inputHash;
     h.size = data.size();
     h.checksum = NavHash::ofBytes(data.data(), data.size(), inputHash);
-    // Written beside the target and renamed over it, so a reader never sees half a file.
+    // Written beside the target and renamed over it, so a reader never sees half a file; each
+    // process writes its own, so two that bake the same input at once do not write into one.
     std::filesystem::path tmp = file;
-    tmp += ".tmp";
+    tmp += ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);

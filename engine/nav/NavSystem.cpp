@@ -22,14 +22,16 @@ namespace {
 // over the ground it was baked from.
 constexpr float kGroundReach = 1.5f;
 
-// The ground under a point: the nearest static collider below (not a body, not a controller).
-bool groundUnder(PhysicsSystem* physics, Vector3 p, float& y, std::vector<BodyHit>& scratch) {
+// The ground under a point: the nearest static collider below (not a body, not a controller, not
+// one of the agent's own, as an animal's zone colliders are).
+bool groundUnder(PhysicsSystem* physics, Vector3 p, const Transform* self, float& y, std::vector<BodyHit>& scratch) {
     if (!physics) return false;
     physics->world().raycastAll(p + Vector3{0, kGroundReach, 0}, Vector3::down(), 2 * kGroundReach, kAllLayers,
                                 TriggerQuery::Ignore, scratch);
     for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
         auto* c = static_cast<Collider*>(it->owner);
         if (!c || c->attachedRigidbody() || dynamic_cast<CharacterController*>(c)) continue;
+        if (self && c->transform()->isChildOf(self)) continue;
         y = it->point.y;
         return true;
     }
@@ -117,11 +119,10 @@ void NavSystem::animate(Engine& engine, float dt) {
         dt -= piece;
     }
     PhysicsSystem* physics = PhysicsSystem::find(engine);
-    std::vector<BodyHit> scratch;
     for (NavMeshAgent* a : agents_) {
         if (a->crowdId() < 0) continue;
         float y = 0;
-        const bool ground = groundUnder(physics, crowd_->position(a->crowdId()), y, scratch);
+        const bool ground = groundUnder(physics, crowd_->position(a->crowdId()), a->transform(), y, groundHits_);
         a->place(y, ground);
     }
 }

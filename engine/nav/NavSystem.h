@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/nav/NavBakeSettings.h"
+#include "engine/physics/world/BodyHit.h"
 
 namespace hunt {
 
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<BodyHit> groundHits_;  // reused by every frame's ground test
     int bakes_ = 0;
     int meshes_ = 0;
     double lastBuildMs_ = 0;

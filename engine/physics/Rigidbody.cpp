@@ -18,16 +18,33 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
         .op("Sleep", &Rigidbody::sleep);
 }
 
+namespace {
+// The first enabled collider on an active object, without building lists: colliders ask for
+// this every physics step.
+Collider* firstCollider(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->engineState().destroying && col->isActiveAndEnabled())
+            return col;
+    return nullptr;
+}
+// Depth first under `t` (not `t` itself), in the order getComponentsInChildren gives.
+Collider* firstColliderBelow(const Transform& t, const Rigidbody& rb) {
+    for (Transform* child : t.children()) {
+        const GameObject& o = *child->gameObject();
+        if (!o.activeInHierarchy()) continue;
+        if (Collider* c = firstCollider(o); c && o.getComponentInParent<Rigidbody>() == &rb) return c;
+        if (Collider* c = firstColliderBelow(*child, rb)) return c;
+    }
+    return nullptr;
+}
+}  // namespace
+
 Collider* Rigidbody::drivenCollider() const {
     GameObject* self = gameObject();
     if (!self) return nullptr;
-    for (Collider* c : self->getComponents<Collider>())
-        if (c->isActiveAndEnabled()) return c;
-    for (Collider* c : self->getComponentsInChildren<Collider>())
-        if (c->gameObject() != self && c->isActiveAndEnabled() &&
-            c->gameObject()->getComponentInParent<Rigidbody>() == this)
-            return c;
-    return nullptr;
+    if (Collider* c = firstCollider(*self)) return c;
+    if (!self->activeInHierarchy()) return nullptr;
+    return firstColliderBelow(*self->transform(), *this);
 }
 
 BodyId Rigidbody::body() const {

@@ -15,7 +15,15 @@ void TerrainSeed::describe(TypeBuilder<TerrainSeed>& t) {
         .field("resolution", &TerrainSeed::resolution)
         .field("heightScale", &TerrainSeed::heightScale)
         .field("featureSize", &TerrainSeed::featureSize)
-        .field("octaves", &TerrainSeed::octaves);
+        .field("octaves", &TerrainSeed::octaves)
+        .field("basinRadius", &TerrainSeed::basinRadius)
+        .field("rimWidth", &TerrainSeed::rimWidth)
+        .field("rimHeight", &TerrainSeed::rimHeight)
+        .field("floorFlatness", &TerrainSeed::floorFlatness)
+        .field("lakeX", &TerrainSeed::lakeX)
+        .field("lakeZ", &TerrainSeed::lakeZ)
+        .field("lakeRadius", &TerrainSeed::lakeRadius)
+        .field("lakeDepth", &TerrainSeed::lakeDepth);
 }
 
 void TerrainCollider::describe(TypeBuilder<TerrainCollider>& t) {
@@ -34,6 +42,7 @@ void TerrainCollider::awake() {
                                                  std::clamp(g.resolution, 2, 1025), g.heightScale);
     s.featureSize = g.featureSize;
     s.octaves = g.octaves;
+    s.shape = {g.basinRadius, g.rimWidth, g.rimHeight, g.floorFlatness, g.lakeX, g.lakeZ, g.lakeRadius, g.lakeDepth};
     HeightGrid grid = HeightField::generate(s);
     center = grid.origin;
     setHeights(grid.columns, grid.rows, grid.cellSize, std::move(grid.heights));

@@ -14,6 +14,9 @@ struct TerrainSeed {
     float heightScale = 20;
     float featureSize = 60;
     int octaves = 5;
+    // The layout over the noise, as the terrain renderer's fields of the same names.
+    float basinRadius = 0, rimWidth = 30, rimHeight = 0, floorFlatness = 0.7f;
+    float lakeX = 0, lakeZ = 0, lakeRadius = 0, lakeDepth = 3;
     static void describe(TypeBuilder<TerrainSeed>& t);
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 bool sameShape(const HeightFieldSettings& a, const HeightFieldSettings& b) {
     return a.seed == b.seed && a.size == b.size && a.resolution == b.resolution && a.height == b.height &&
-           a.featureSize == b.featureSize && a.octaves == b.octaves;
+           a.featureSize == b.featureSize && a.octaves == b.octaves && a.shape == b.shape;
 }
 
 bool sameBands(const std::vector<TerrainBand>& a, const std::vector<TerrainBand>& b) {
@@ -43,6 +43,7 @@ HeightFieldSettings TerrainRenderer::heightFieldSettings() const {
                                                  heightScale);
     s.featureSize = featureSize;
     s.octaves = octaves;
+    s.shape = {basinRadius, rimWidth, rimHeight, floorFlatness, lakeX, lakeZ, lakeRadius, lakeDepth};
     return s;
 }
 
@@ -88,6 +89,14 @@ void TerrainRenderer::describe(TypeBuilder<TerrainRenderer>& t) {
         .field("featureSize", &TerrainRenderer::featureSize)
         .field("octaves", &TerrainRenderer::octaves)
         .field("bands", &TerrainRenderer::bands)
+        .field("basinRadius", &TerrainRenderer::basinRadius)
+        .field("rimWidth", &TerrainRenderer::rimWidth)
+        .field("rimHeight", &TerrainRenderer::rimHeight)
+        .field("floorFlatness", &TerrainRenderer::floorFlatness)
+        .field("lakeX", &TerrainRenderer::lakeX)
+        .field("lakeZ", &TerrainRenderer::lakeZ)
+        .field("lakeRadius", &TerrainRenderer::lakeRadius)
+        .field("lakeDepth", &TerrainRenderer::lakeDepth)
         .op("Rebuild", &TerrainRenderer::rebuild);
 }
 

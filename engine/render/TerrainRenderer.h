@@ -40,6 +40,9 @@ public:
     float featureSize = 60;     // world size of the coarsest hills
     int octaves = 5;
     std::vector<TerrainBand> bands;  // empty: sand, grass, forest, rock, snow
+    // The layout over the noise (see HeightFieldShape): a basin with a rim, a lake.
+    float basinRadius = 0, rimWidth = 30, rimHeight = 0, floorFlatness = 0.7f;
+    float lakeX = 0, lakeZ = 0, lakeRadius = 0, lakeDepth = 3;
 
     // The ground's height under a world X/Z (clamped to the edge of the square), in world units.
     float heightAt(float worldX, float worldZ) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/AnimationState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -242,7 +243,9 @@ void AnimalAI::animate() {
     } else if (agent_ && agent_->isOnNavMesh()) {
         const float speed = agent_->velocity().magnitude();
         want = speed > (walkSpeed + runSpeed) * 0.5f ? Run : (speed > 0.15f ? Walk : Idle);
-        if (AnimationState* s = animation_->state(clips_[want == Run ? Run : Walk]); s && want != Idle)
+        const int moving = want == Run ? Run : Walk;
+        if (!states_[moving] && hasClip_[moving]) states_[moving] = animation_->state(clips_[moving]);
+        if (AnimationState* s = states_[moving]; s && want != Idle)
             s->setSpeed(std::clamp(speed / (want == Run ? runSpeed : walkSpeed), 0.5f, 1.6f));
     }
     if (!hasClip_[want]) want = hasClip_[Idle] ? Idle : -1;

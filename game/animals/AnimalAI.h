@@ -66,6 +66,7 @@ private:
     hunt::Ref<hunt::GameObject> player_;
     std::array<std::string, ClipCount> clips_;
     std::array<bool, ClipCount> hasClip_{};
+    std::array<hunt::AnimationState*, ClipCount> states_{};  // looked up once, not by name each frame
     int playing_ = -1;
     hunt::Vector3 lastPlayer_;
     bool havePlayer_ = false;

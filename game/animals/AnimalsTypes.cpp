@@ -11,8 +11,16 @@
 #include "game/animals/DestroyObject.h"
 #include "game/animals/Enemy.h"
 #include "game/animals/HitEffect.h"
+#include "game/animals/HitZone.h"
+#include "game/animals/Hit_Body.h"
+#include "game/animals/Hit_Brain.h"
+#include "game/animals/Hit_Head.h"
+#include "game/animals/Hit_Heart.h"
+#include "game/animals/Hit_Lungs.h"
+#include "game/animals/Hit_Normal.h"
 #include "game/animals/MoveAnimal.h"
 #include "game/animals/PrisonDogcontroller.h"
+#include "game/animals/ScoreManager.h"
 #include "game/animals/damageGiver.h"
 
 using namespace hunt;
@@ -32,4 +40,12 @@ void registerAnimalsTypes() {
     types.add<MoveAnimal>();
     types.add<PrisonDogcontroller>();
     types.add<damageGiver>();
+    types.add<ScoreManager>();
+    types.add<HitZone>();
+    types.add<Hit_Head>();
+    types.add<Hit_Brain>();
+    types.add<Hit_Heart>();
+    types.add<Hit_Lungs>();
+    types.add<Hit_Body>();
+    types.add<Hit_Normal>();
 }

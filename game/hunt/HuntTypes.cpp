@@ -6,6 +6,7 @@
 #include "game/hunt/KQ_LevelsContoller.h"
 #include "game/hunt/LiveScene.h"
 #include "game/hunt/ObjectiveHandler.h"
+#include "game/hunt/PlaceOnGround.h"
 #include "game/hunt/TimeManager.h"
 #include "game/hunt/Timer.h"
 #include "game/hunt/TypingText.h"
@@ -22,4 +23,5 @@ void registerHuntTypes() {
     types.add<LiveScene>();
     types.add<KQ_Game_Handle>();
     types.add<ObjectiveHandler>();
+    types.add<PlaceOnGround>();
 }

@@ -194,6 +194,11 @@ bool KQ_GamePlay_Handler::anyEndPanelActive() const {
     return isActive(successPanel) || isActive(failedPanel) || isActive(pausedPanel);
 }
 
+bool KQ_GamePlay_Handler::panelShown() const {
+    return isActive(ObjectivePanel) || isActive(pausedPanel) || isActive(levelFailedPanel) ||
+           isActive(levelCompletePanel) || anyEndPanelActive();
+}
+
 void KQ_GamePlay_Handler::hideEndPanelsShowLoading() {
     setActive(successPanel, false);
     setActive(failedPanel, false);

@@ -68,6 +68,8 @@ public:
 
     // The kill target of the running level (0 when the table has no entry for it).
     int killTarget() const;
+    // A panel that waits on the player's pointer is up: the briefing, the pause, the level's end.
+    bool panelShown() const;
 
     static void describe(hunt::TypeBuilder<KQ_GamePlay_Handler>& t);
 

@@ -2,12 +2,25 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
+#include "game/hunt/KQ_LevelsContoller.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/state/GlobalScripts.h"
 
 using namespace hunt;
+
+namespace {
+// Presses the infrared button as the pointer would (nothing while it is not interactable): the
+// button is the one holding the gauge the level setup fills.
+void pressInfraredButton() {
+    const auto& levels = KQ_LevelsContoller::instance;
+    if (!levels || !levels->infraimg) return;
+    if (auto* button = levels->infraimg->getComponentInParent<Button>())
+        if (button->gameObject()->activeInHierarchy()) button->click();
+}
+}  // namespace
 
 void FPSInputController::awake() {
     // From this object, unless the scene names them (one front-end per rifle model).
@@ -27,16 +40,21 @@ void FPSInputController::onDisable() {
 
 void FPSInputController::update() {
     // The pointer is the player's aim while the hunt runs, and a pointer again on the briefing,
-    // the pause and the end panels; moving it to a button there does not swing the view.
-    const bool hunting = GlobalScripts::GameStarted;
+    // the pause and the end panels; moving it to a button there does not swing the view. The
+    // clock running out leaves GameStarted set, and an animal's kill leaves both flags alone:
+    // the panels say when the hunt is over.
+    const auto& flow = KQ_GamePlay_Handler::instance;
+    auto hunting = [&] { return GlobalScripts::GameStarted && !GlobalScripts::timeOver && !(flow && flow->panelShown()); };
     // With the pointer locked the pause button is out of its reach: Escape pauses.
-    if (hunting && Input::getKeyDown("escape") && KQ_GamePlay_Handler::instance)
-        KQ_GamePlay_Handler::instance->OnTapPause();
-    Input::setCursorLocked(GlobalScripts::GameStarted);
-    Input::setCursorVisible(!GlobalScripts::GameStarted);
+    if (flow && hunting() && Input::getKeyDown("escape")) flow->OnTapPause();
+    // And so is the infrared button: I presses it.
+    if (hunting() && Input::getKeyDown("i")) pressInfraredButton();
+    const bool aiming = hunting();
+    Input::setCursorLocked(aiming);
+    Input::setCursorVisible(!aiming);
 
     if (FPSmotor) {
-        FPSmotor->mouseDirection = GlobalScripts::GameStarted ? Vector2{Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")} : Vector2{};
+        FPSmotor->mouseDirection = aiming ? Vector2{Input::getAxis("Mouse X"), Input::getAxis("Mouse Y")} : Vector2{};
         FPSmotor->Move({Input::getAxis("Horizontal"), 0, Input::getAxis("Vertical")});
         if (FPSmotor->motor) FPSmotor->motor->inputJump = Input::getButton("Jump");
         if (Input::getKey("left shift")) {

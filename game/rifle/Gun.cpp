@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/hunt/TimeManager.h"
 #include "game/rifle/FPSController.h"
+#include "game/rifle/SmoothFollow.h"
+#include "game/rifle/bulletRayHit.h"
 #include "game/rifle/follow.h"
 #include "game/state/GlobalScripts.h"
 
@@ -83,9 +85,10 @@ void Gun::Shoot() {
             const float r2 = static_cast<float>(Random::Range(-Spread, Spread));
             const float r3 = static_cast<float>(Random::Range(-Spread, Spread));
             if (b) b->transform()->setForward(cam->forward() + Vector3{Offset.x + r1, Offset.y + r2, r3} * 0.001f);
-            // The bullet camera comes with the bullet's flight; until then every bullet starts
-            // its flight on its own.
-            invoke("bulletOn", 0.01f);
+            if (follow::followChk && b)
+                launchFollowCamera();
+            else
+                invoke("bulletOn", 0.01f);
         }
         boltout = false;
         if (Animation* anim = animation()) {
@@ -186,10 +189,12 @@ void Gun::SetActive(bool active) {
 }
 
 void Gun::CamReset() {
+    bulletRayHit::Bullet_hitted = false;
     Time::setTimeScale(1);
     if (followCam && NormalCamera) {
         Transform* f = followCam->transform();
         f->setParent(NormalCamera->transform());
+        if (auto* smooth = f->gameObject()->getComponent<SmoothFollow>()) smooth->setEnabled(false);
         f->setLocalPosition({-0.545f, 0.06999969f, -0.982f});
         f->setLocalEulerAngles({0, 27.055f, 0});
     }
@@ -419,6 +424,7 @@ void Gun::describe(TypeBuilder<Gun>& t) {
         .op("sliderValue", &Gun::sliderValue)
         .op("SetActive", &Gun::SetActive)
         .op("CamReset", &Gun::CamReset)
-        .op("bulletOn", &Gun::bulletOn);
+        .op("bulletOn", &Gun::bulletOn)
+        .op("GunParts", &Gun::GunParts);
     t.staticField("instance", &Gun::instance).staticField("camDetachChk", &Gun::camDetachChk);
 }

@@ -86,6 +86,8 @@ public:
     void start() override;
     void update() override;
     void fixedUpdate() override;
+    // The bullet camera's supervision (GunLaunch.cpp).
+    void lateUpdate() override;
 
     void Shoot();
     void Reload();
@@ -100,6 +102,10 @@ public:
     void CamReset();
     // Switches the last bullet's flight on (invoked 0.01 s after a shot).
     void bulletOn();
+    // The bullet camera's launch sequence, started by name (GunLaunch.cpp).
+    hunt::Routine GunParts();
+    // The end of the bullet camera, when a bullet is destroyed (GunLaunch.cpp).
+    void bulletDestroyed();
 
     static void describe(hunt::TypeBuilder<Gun>& t);
     // Shows or hides an overlay image with what belongs to it (the scope's black surround).
@@ -112,5 +118,6 @@ private:
     void kick(float roll, float vertical);
     void advanceState(hunt::Animation& anim);
     void easeFieldOfView();
+    void launchFollowCamera();
     bool wasZooming_ = false;
 };

@@ -10,6 +10,20 @@
 #include "game/rifle/ShellDrop.h"
 #include "game/rifle/ThermalCamView.h"
 #include "game/rifle/follow.h"
+#include "game/rifle/BQ_ActionCamera.h"
+#include "game/rifle/BQ_Bullet.h"
+#include "game/rifle/BQ_BulletHiter.h"
+#include "game/rifle/BQ_SoundOnHit.h"
+#include "game/rifle/BulletFollower.h"
+#include "game/rifle/SmoothFollow.h"
+#include "game/rifle/bulletDetector.h"
+#include "game/rifle/bulletRayHit.h"
+#include "game/rifle/bulletRayHit1.h"
+#include "game/rifle/bulletRayHit2.h"
+#include "game/rifle/bulletRotate.h"
+#include "game/rifle/camRAy.h"
+#include "game/rifle/camoff.h"
+#include "game/rifle/fireOn.h"
 
 using namespace hunt;
 
@@ -24,4 +38,20 @@ void registerRifleTypes() {
     types.add<ThermalCamView>();
     types.add<CameraFollowRotate>();
     types.add<follow>();
+    // The shot: the bullet and its camera, presets, hit detection and the scope ray.
+    types.add<BQ_Bullet>();
+    types.add<BQ_BulletHiter>();
+    types.add<BQ_SoundOnHit>();
+    types.add<BQ_ActionPreset>();
+    types.add<BQ_ActionCamera>();
+    types.add<BulletFollower>();
+    types.add<camoff>();
+    types.add<fireOn>();
+    types.add<bulletRayHit>();
+    types.add<bulletRayHit1>();
+    types.add<bulletRayHit2>();
+    types.add<bulletRotate>();
+    types.add<bulletDetector>();
+    types.add<camRAy>();
+    types.add<SmoothFollow>();
 }

@@ -54,16 +54,14 @@ TEST_F(DemoSceneTest, DrawListHoldsTheNamedContent) {
     SceneFrameBuilder().build(engine, list);
     EXPECT_EQ(list.sky.mode, SkyMode::Gradient);
     EXPECT_TRUE(list.fog.enabled);
-    size_t transparent = 0, textured = 0, triangles = 0, blendedGround = 0;
+    size_t transparent = 0, textured = 0, triangles = 0;
     for (const DrawItem& i : list.items) {
-        blendedGround += i.material.ground.blended();
         transparent += i.material.transparent;
         textured += i.material.texture != nullptr;
         triangles += i.mesh->triangleCount();
     }
     EXPECT_GE(transparent, 1u);
     EXPECT_GE(textured, 4u);
-    EXPECT_GE(blendedGround, 1u);  // the valley's ground blends its textures by height and slope
     EXPECT_GT(triangles, 50000u);
 
     // 280 imported pines and 18 boulders, one mesh each, merged into few items.

@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <algorithm>
 #include <set>
 
 #include "DemoSceneFixture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneFrameBuilder.h"
+#include "engine/render/CubemapAsset.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/core/AssetRegistry.h"
 
 namespace hunt::demo {
 namespace {
@@ -63,6 +66,33 @@ TEST_F(GallerySceneTest, DrawListHoldsSkinnedAnimalsFoliageAndACubeMapSky) {
     EXPECT_EQ(frame.sky.mode, SkyMode::CubeMap);
     ASSERT_NE(frame.sky.cube, nullptr);
     EXPECT_EQ(frame.sky.cube->size(), 512);
+}
+
+// Each environment has its cube-map sky from six faces; the snow's is grey and overcast.
+TEST_F(GallerySceneTest, EveryEnvironmentHasASkyAndSnowsIsGrey) {
+    for (const char* env : {"Forest", "Desert", "Mountain", "Snow"}) {
+        SCOPED_TRACE(env);
+        std::string why;
+        auto* sky = engine.assets().get<CubemapAsset>(env, &why);
+        ASSERT_NE(sky, nullptr) << why;
+        EXPECT_GE(sky->size(), 256);
+        // Colourfulness of the sky above the horizon (the front face's top half).
+        const Bitmap& front = sky->cubeMap()->faces[4];
+        double spread = 0;
+        for (int y = 0; y < front.height / 2; ++y)
+            for (int x = 0; x < front.width; ++x) {
+                const Color32 c = front.pixel(x, y);
+                spread += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            }
+        spread /= front.width * (front.height / 2);
+        if (std::string(env) == "Snow")
+            EXPECT_LT(spread, 12);
+        else
+            EXPECT_GT(spread, 20);  // blue between the clouds
+    }
+    std::string why;
+    EXPECT_EQ(engine.assets().get<CubemapAsset>("NoSuchSky", &why), nullptr);
+    EXPECT_NE(why.find("NoSuchSky"), std::string::npos);
 }
 
 // The animals walk: the picture changes where they stand and not in the sky above them.

@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeRegistry.h"
 
 using namespace hunt;
 namespace fs = std::filesystem;
@@ -74,6 +78,28 @@ TEST(Program, AudioOutWritesTheMixToAWaveFile) {
     EXPECT_EQ(std::string(header + 8, 4), "WAVE");
     // 30 frames of 1/60 s at 48 kHz stereo 16-bit: half a second of sound after the header.
     EXPECT_GE(fs::file_size(wav), 44u + 48000u / 2 * 4 - 4 * 800);
+}
+
+// A component whose every frame fails, as a bug or a damaged file might make one.
+class FailingEveryFrame : public Component {
+    HUNT_COMPONENT(FailingEveryFrame)
+public:
+    void update() override { throw std::runtime_error("broken on purpose"); }
+    static void describe(TypeBuilder<FailingEveryFrame>&) {}
+};
+
+TEST(Program, TheWindowLoopLogsAFailingFrameAndGoesOn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TypeRegistry::global().add<FailingEveryFrame>();
+    fs::path data = tempDir("window");
+    fs::path scene = data / "failing.json";
+    std::ofstream(scene) << R"({"objects": [{"name": "A", "components": [{"type": "FailingEveryFrame"}]}]})";
+    Log::takeRecent();
+    Captured r = runWith({"hunt", "--data-dir", data.string(), "--scene", scene.string(), "--frames", "3"});
+    EXPECT_EQ(r.code, 0);
+    int failures = 0;
+    for (const std::string& line : Log::takeRecent()) failures += line.find("broken on purpose") != std::string::npos;
+    EXPECT_EQ(failures, 3);
 }
 
 TEST(Program, BadCommandLinesAreUsageErrorsOrFailures) {

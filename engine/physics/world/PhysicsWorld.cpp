@@ -217,7 +217,15 @@ void PhysicsWorld::Impl::refreshRigidState(BodyRecord& rec) {
                       rec.constraints & kFreezeRotationZ ? 0 : 1);
         body->setLinearFactor(lin);
         body->setAngularFactor(ang);
+        // Swept against the world once a step carries it further than half its size: a small
+        // body (a spent casing) would otherwise fall through a ground with no thickness.
+        btVector3 centre;
+        btScalar radius = 0;
+        rec.shape->getBoundingSphere(centre, radius);
+        body->setCcdMotionThreshold(radius * 0.5f);
+        body->setCcdSweptSphereRadius(radius);
     } else {
+        body->setCcdMotionThreshold(0);
         body->setMassProps(0, btVector3(0, 0, 0));
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));

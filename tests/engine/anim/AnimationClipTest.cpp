@@ -93,6 +93,9 @@ TEST(AnimationClipFile, RefusesMalformedFilesWithAReason) {
         {R"({"curves": [{"path": "B", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}]})",
          "zero quaternion"},
         {R"({"length": -1, "curves": []})", "length"},
+        // Found by the animation fuzz target: a path that is no text threw out of the reader.
+        {R"({"curves": [{"path": [], "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
+         "path must be text"},
     };
     for (const Case& k : cases) {
         std::string error;

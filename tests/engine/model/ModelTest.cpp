@@ -102,6 +102,28 @@ TEST_F(ModelTest, EverySpeciesLoadsWithItsBonesClipsAndTexture) {
     }
 }
 
+// The plant and rock sets of the four environments: rigid, textured, standing on the ground;
+// foliage cut out and two-sided, rocks solid.
+TEST_F(ModelTest, EveryPlantAndRockLoads) {
+    const std::pair<const char*, bool> cases[] = {
+        {"ForestFir", true},  {"ForestPine", true},  {"ForestBush", true},   {"ForestRock", false},
+        {"DesertPalm", true}, {"DesertBush", true},  {"DesertRock", false},  {"MountainPine", true},
+        {"MountainBush", true}, {"MountainRock", false}, {"SnowFir", true}, {"SnowPine", true},
+        {"SnowRock", false}};
+    for (const auto& [name, foliage] : cases) {
+        SCOPED_TRACE(name);
+        ModelAsset* m = model(name);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->meshes.size(), 1u);
+        EXPECT_FALSE(m->meshes[0]->mesh()->skinned());
+        EXPECT_NEAR(m->meshes[0]->mesh()->bounds().min.y, 0.0f, 0.02f);
+        ASSERT_EQ(m->materials.size(), 1u);
+        EXPECT_NE(m->materials[0]->mainTexture.get(), nullptr);
+        EXPECT_EQ(m->materials[0]->getFloat("_Cutoff") > 0, foliage);
+        EXPECT_TRUE(m->clips.empty());
+    }
+}
+
 TEST_F(ModelTest, AModelBecomesAnObjectTreeWhoseBonesTheClipsMove) {
     ModelAsset* m = model("Deer");
     ASSERT_NE(m, nullptr);

@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/TerrainCollider.h"
 
@@ -89,6 +90,28 @@ TEST_F(NavScene, AgentWalksRoundTheRockOnTheGroundAndStopsShort) {
     agent->resume();
     for (int i = 0; i < 60; ++i) engine.frame(1.f / 60);
     EXPECT_GT(deer->transform()->position().z, end.z + 2);
+}
+
+TEST_F(NavScene, AnAgentsOwnCollidersAreNotTheGroundItStandsOn) {
+    // An animal's zone colliders ride on its bones without a body of their own: the ground under
+    // it is the terrain, not its own back.
+    Engine engine;
+    NavSystem::install(engine, cache.path);
+    installFileLoaders(engine);
+    ASSERT_TRUE(engine.scenes().loadNow(kScene));
+    GameObject* deer = engine.activeScene()->findByPath("Deer");
+    GameObject* back = engine.createObject("Back", deer->transform());
+    back->transform()->setLocalPosition({0, 1.2f, 0});
+    back->addComponent<BoxCollider>()->size = {0.6f, 0.4f, 1.4f};
+    auto* ground = engine.activeScene()->findByPath("Ground")->getComponent<TerrainCollider>();
+    deer->getComponent<NavMeshAgent>()->setDestination({5, 0, 14});
+    float worst = 0;
+    for (int i = 0; i < 60 * 3; ++i) {
+        engine.frame(1.f / 60);
+        const Vector3 p = deer->transform()->position();
+        worst = std::max(worst, std::abs(p.y - ground->sampleHeight(p)));
+    }
+    EXPECT_LT(worst, 0.1f);
 }
 
 TEST_F(NavScene, UnreachableDestinationGoesToTheNearestReachablePoint) {

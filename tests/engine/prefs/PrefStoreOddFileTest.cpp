@@ -45,7 +45,9 @@ TEST(PrefStoreOddFile, WhatIsNoFileIsSetAsideAndTheNextWriteIsSaved) {
         {
             auto store = PrefStore::open(path);
             EXPECT_TRUE(store->persistent());
-            if (*c.where) EXPECT_EQ(store->getInt("Kept"), 7);
+            if (*c.where) {
+                EXPECT_EQ(store->getInt("Kept"), 7);
+            }
             EXPECT_TRUE(store->setInt("Coins", 5));
         }
         for (int session = 0; session < 2; ++session) {

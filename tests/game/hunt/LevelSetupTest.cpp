@@ -28,10 +28,12 @@ protected:
         frames(1);
         return *KQ_LevelsContoller::instance;
     }
+    // The spot an animal was placed on (its agent then stands it on the navmesh, a little above).
     int spotOf(KQ_LevelsContoller& c, GameObject* animal) {
-        for (size_t i = 0; i < c.RandomPostions.size(); ++i)
-            if (Vector3::distance(c.RandomPostions[i]->transform()->position(), animal->transform()->position()) < 1e-3f)
-                return static_cast<int>(i);
+        for (size_t i = 0; i < c.RandomPostions.size(); ++i) {
+            Vector3 d = c.RandomPostions[i]->transform()->position() - animal->transform()->position();
+            if (std::hypot(d.x, d.z) < 1e-2f && std::abs(d.y) < 0.5f) return static_cast<int>(i);
+        }
         return -1;
     }
 };
@@ -66,8 +68,9 @@ TEST_F(LevelSetupTest, PlacedAnimalsStandOnTheGroundWhereRaysFindThem) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::raycast(p + Vector3(0, 30, 0), Vector3::down(), hit, 100.f));
         EXPECT_TRUE(hit.collider->transform()->isChildOf(a->transform())) << hit.collider->gameObject()->path();
-        ASSERT_TRUE(Physics::raycast(p + Vector3(0, 0.05f, 0) + a->transform()->forward() * 30.f, Vector3::down(), hit, 1.f));
-        EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+        // The ground goes on round it (the terrain rises and falls: looked for from above).
+        ASSERT_TRUE(Physics::raycast(p + Vector3(0, 30, 0) + a->transform()->forward() * 30.f, Vector3::down(), hit, 100.f));
+        EXPECT_EQ(hit.collider->gameObject()->name(), "Terrain");
     }
 }
 

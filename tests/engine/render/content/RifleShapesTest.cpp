@@ -54,7 +54,9 @@ TEST(ShapeMesh, AnExtrusionHasTwoSidesAndAWallPerEdgeAllFacingOut) {
     EXPECT_NEAR(b.max.y, 2, 1e-6f) << "the outline's y is up";
     EXPECT_NEAR(b.max.z, 2, 1e-6f) << "and its first coordinate runs along z";
     for (size_t i = 0; i < m.positions.size(); ++i)
-        if (m.normals[i].x == 0) EXPECT_NEAR(m.normals[i].magnitude(), 1, 1e-5f);
+        if (m.normals[i].x == 0) {
+            EXPECT_NEAR(m.normals[i].magnitude(), 1, 1e-5f);
+        }
 }
 
 TEST(ShapeMesh, ALatheTurnsTheProfileAboutZWithNormalsAwayFromTheAxis) {

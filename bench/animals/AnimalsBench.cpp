@@ -1,0 +1,138 @@
+// The animals, headless: sixteen of them on the hunting landscape with their behaviour, agents
+// and clips, the player walking a circle among them so that some graze, some wander and some run.
+//   - BM_SixteenAnimalsFrame: whole frames with the sixteen (arg 0) and with them put away (arg 1);
+//     the difference is what the animals cost a frame (goal: 0.1 ms on one core), and a steady
+//     frame should allocate nothing (the counter allocs/frame).
+//   - BM_HuntSceneLoad: the hunting scene from load to its first frame, with the navmesh read from
+//     its cache (arg 0, goal: 100 ms) and baked (arg 1).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "app/EngineSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Statics.h"
+#include "engine/nav/NavSystem.h"
+#include "game/animals/AnimalAI.h"
+#include "game/hunt/KQ_GamePlay_Handler.h"
+#include "game/hunt/Timer.h"
+#include "tests/support/CountingAllocator.h"
+
+namespace hunt {
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+const char* const kSpecies[] = {"Stag", "Deer", "Zebra", "Hippo", "Rhinoceros", "Bear", "Lion", "Wolf"};
+
+std::filesystem::path cacheFolder() {
+    return std::filesystem::temp_directory_path() / ("hunt_bench_navmesh_" + std::to_string(::getpid()));
+}
+
+struct Meadow {
+    Engine engine;
+    std::vector<GameObject*> animals;
+    Transform* player = nullptr;
+    float angle = 0;
+
+    bool open() {
+        Statics::global().reset();
+        EngineServices services;
+        services.navCacheFolder = cacheFolder().string();
+        setUpEngine(engine, HUNT_SOURCE_DIR "/assets", std::move(services));
+        if (!engine.scenes().loadNow("KQ_MYGame_Play")) return false;
+        engine.frame(kFrame);
+        KQ_GamePlay_Handler::instance->OnObjectiveOk();
+        if (Timer::timemanager) Timer::timemanager->time = 1e9f;
+        GameObject* holder = engine.activeScene()->findByPath("TargetsObject");
+        GameObject* rig = engine.find("players");
+        if (!holder || !rig) return false;
+        player = rig->transform();
+        // Two of each species in a ring about the valley's middle; the predators' swap is taken out
+        // so that they stay animals with their own behaviour.
+        for (int i = 0; i < 16; ++i) {
+            GameObject* tmpl = nullptr;
+            for (Transform* c : holder->transform()->children())
+                if (c->gameObject()->name() == kSpecies[i % 8]) tmpl = c->gameObject();
+            if (!tmpl) return false;
+            const float a = i * 6.2831853f / 16;
+            GameObject* copy = engine.instantiate(*tmpl, Vector3(std::cos(a) * 45, 2, std::sin(a) * 45), Quaternion());
+            for (Component* c : copy->getComponentsInChildren<Component>(true))
+                if (std::string(c->typeInfo()->name) == "ChangeAi") c->setEnabled(false);
+            animals.push_back(copy);
+        }
+        for (int i = 0; i < 600; ++i) frame();  // settled, the first allocations done
+        return true;
+    }
+    void frame() {
+        // The player walks a circle of 30 m at 1.4 m/s.
+        angle += 1.4f / 30 * kFrame;
+        player->setPosition(Vector3(std::cos(angle) * 30, player->position().y, std::sin(angle) * 30));
+        engine.frame(kFrame);
+    }
+};
+
+void BM_SixteenAnimalsFrame(benchmark::State& state) {
+    Meadow m;
+    if (!m.open()) {
+        state.SkipWithError("cannot open the hunting scene with sixteen animals");
+        return;
+    }
+    if (state.range(0) == 1)
+        for (GameObject* a : m.animals) a->setActive(false);
+    for (int i = 0; i < 120; ++i) m.frame();
+    const long before = test::allocationCount();
+    int moving = 0, frames = 0;
+    for (auto _ : state) {
+        m.frame();
+        ++frames;
+        if (state.range(0) == 0 && frames % 60 == 0)
+            for (GameObject* a : m.animals) moving += a->getComponent<AnimalAI>()->state != 0;
+    }
+    state.counters["allocs/frame"] = double(test::allocationCount() - before) / double(state.iterations());
+    if (state.range(0) == 0)
+        state.counters["not_grazing"] = double(moving) / std::max(1, frames / 60);
+}
+
+void BM_HuntSceneLoad(benchmark::State& state) {
+    const bool bake = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (bake) std::filesystem::remove_all(cacheFolder());
+        Statics::global().reset();
+        auto engine = std::make_unique<Engine>();
+        EngineServices services;
+        services.navCacheFolder = cacheFolder().string();
+        setUpEngine(*engine, HUNT_SOURCE_DIR "/assets", std::move(services));
+        state.ResumeTiming();
+        if (!engine->scenes().loadNow("KQ_MYGame_Play")) {
+            state.SkipWithError("cannot load the hunting scene");
+            return;
+        }
+        engine->frame(kFrame);
+        state.PauseTiming();
+        state.counters["bakes"] = NavSystem::find(*engine)->bakeCount();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SixteenAnimalsFrame)->ArgName("animalsAway")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HuntSceneLoad)->ArgName("bake")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->Repetitions(1);
+
+}  // namespace
+}  // namespace hunt
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(hunt::cacheFolder());
+    return 0;
+}

@@ -1,0 +1,135 @@
+// The rifle's side of the bullet camera: the launch when a shot is fired at a green reticle, the
+// launch sequence GunParts, the supervision of the cameras after every frame, and the end when a
+// bullet is gone.
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/hunt/TimeManager.h"
+#include "game/rifle/BQ_Bullet.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/SmoothFollow.h"
+#include "game/rifle/bulletDetector.h"
+#include "game/rifle/follow.h"
+
+using namespace hunt;
+
+namespace {
+void slowMotion(float factor, float length) {
+    if (bulletDetector* d = bulletDetector::instance.get()) d->slowMotionNow(factor, length);
+}
+
+// The animator of the bullet's child `i`, or null (with a line in the log) when the bullet has no
+// such child.
+Animator* launchAnimator(GameObject& bullet, int i) {
+    if (bullet.transform()->childCount() <= i) {
+        Log::warning(bullet.name() + ": no child " + std::to_string(i) + " with a launch animation");
+        return nullptr;
+    }
+    return bullet.transform()->getChild(i)->gameObject()->getComponent<Animator>();
+}
+}  // namespace
+
+void Gun::launchFollowCamera() {
+    if (!followCam) {
+        Log::warning(gameObject()->name() + ": no follow camera; the shot flies unfollowed");
+        invoke("bulletOn", 0.01f);
+        return;
+    }
+    if (followInitialPosition) followCam->transform()->setRotation(followInitialPosition->rotation());
+    followCam->setEnabled(true);
+    if (fireGlow) fireGlow->play();
+    if (!NormalCamera || !NormalCamera->enabled()) {
+        // A sequence is running already: this bullet flies on its own, as an unaimed one does,
+        // so that it ends (and lets normal speed come back) rather than waiting at the muzzle.
+        invoke("bulletOn", 0.01f);
+        return;
+    }
+    NormalCamera->setEnabled(false);
+    if (gunCam) gunCam->setEnabled(false);
+    if (firstGun) firstGun->setActive(true);
+    for (auto& part : gunHideParts)
+        if (part) part->setActive(false);
+    if (GameObject* animalCamera = Engine::current().find("AnimalCamera"))
+        if (auto* c = animalCamera->getComponent<Camera>()) c->setEnabled(false);
+    // The time manager eases the slow motion back only while a bullet camera runs: left running,
+    // it would hold the hunt at half speed.
+    if (time) {
+        time->setEnabled(true);
+        time->DoSlowotion(0.01f, 300);
+    }
+    if (followCamEndPosition) Tween::moveTo(followCam->gameObject(), followCamEndPosition->transform()->position(), 0.045f);
+    show(crossHairOwnUse, false);
+    show(simpleAim, false);
+    startRoutine("GunParts");
+}
+
+Routine Gun::GunParts() {
+    // The bullet this sequence launched, whatever the rifle fires meanwhile.
+    const Ref<GameObject> launched = bullet;
+    co_await seconds(0.0455f);
+    if (launched && followCam) {
+        Tween::lookTo(followCam->gameObject(), launched->transform()->position(), 0.01f);
+        followCam->transform()->setParent(launched->transform());
+    }
+    co_await seconds(0.0001f);
+    if (launched) {
+        if (auto* flight = launched->getComponent<BQ_Bullet>()) flight->setEnabled(true);
+        else Log::warning(launched->name() + ": no BQ_Bullet; the launched never flies");
+    }
+    slowMotion(0.004f, 400);
+    co_await seconds(0.002f);
+    if (launched)
+        if (Animator* a = launchAnimator(*launched, 0)) a->setEnabled(true);
+    co_await seconds(0.008f);
+    if (launched)
+        if (Animator* a = launchAnimator(*launched, 1)) a->setEnabled(true);
+    co_await seconds(0.008f);
+    if (launched) {
+        Transform* b = launched->transform();
+        for (int i = 0; i < 2 && i < b->childCount(); ++i) b->getChild(i)->gameObject()->setActive(false);
+        if (auto* trail = launched->getComponent<TrailRenderer>()) trail->setEnabled(true);
+        else Log::warning(launched->name() + ": no trail renderer");
+    }
+    if (BQ_Bullet* newest = BQ_Bullet::inst.get())
+        if (newest->frontShine) newest->frontShine->setActive(true);
+    slowMotion(0.01f, 600);
+    co_await seconds(0.009f);
+    if (time) time->DoSlowotion(0.01f, 300);
+    // Only while the bullet still flies: once it is gone the camera stays put under the scope.
+    if (launched && followCam)
+        if (auto* smooth = followCam->getComponent<SmoothFollow>()) {
+            smooth->target = nullptr;
+            if (Transform* behind = launched->transform()->find("Behind")) smooth->target = Ref<Transform>(behind);
+            else Log::warning(launched->name() + ": no 'Behind' child; the follow camera looks for one");
+            smooth->setEnabled(true);
+        }
+    if (time) time->DoSlowotion(0.9f, 100);
+    if (fireGlow) fireGlow->stop();
+    if (firstGun) firstGun->setActive(false);
+    for (auto& part : gunHideParts)
+        if (part) part->setActive(true);
+}
+
+void Gun::lateUpdate() {
+    if (!followCam) return;
+    if (bullet && camDetachChk) {
+        followCam->transform()->setParent(nullptr);
+        camDetachChk = false;
+    }
+    if (!follow::followChk || !bullet) {
+        if (NormalCamera && !NormalCamera->enabled()) {
+            NormalCamera->setEnabled(true);
+            if (gunCam) gunCam->setEnabled(true);
+        }
+        if (followCam->enabled()) followCam->setEnabled(false);
+    }
+}
+
+void Gun::bulletDestroyed() {
+    if (followCam) followCam->transform()->setParent(nullptr);
+    if (time) time->setEnabled(false);
+    CamReset();
+    follow::followChk = false;
+}
