@@ -115,6 +115,80 @@ Vector3 unitNormal(const btVector3& n) {
 
 }  // namespace
 
+bool PhysicsWorld::Impl::boxesCurrent(const std::vector<uint32_t>& ids) const {
+    // Bullet moves dynamic bodies after it has boxed them in its step; everything else is boxed
+    // where it was put (see setPose).
+    for (uint32_t id : ids) {
+        btCollisionObject* obj = bodies[id].object.get();
+        if (obj->getInternalType() == btCollisionObject::CO_RIGID_BODY && !obj->isStaticOrKinematicObject())
+            return false;
+    }
+    return true;
+}
+
+bool PhysicsWorld::Impl::nearestOf(const std::vector<uint32_t>& ids, const btVector3& from, const btVector3& to,
+                                   uint32_t mask, bool hitTriggers, NearestBody& nearest) const {
+    // Bullet's own ray test tries the bodies whose boxes in its tree the ray passes, in the
+    // tree's order, keeping a hit only when strictly nearer than the last. Each body's answer
+    // does not depend on the others, so with every body boxed where it stands (boxesCurrent)
+    // its nearest is the nearest of theirs; only a tie needs the tree's order, and is left to it.
+    if (!boxesCurrent(ids)) return false;
+    const btTransform a(btMatrix3x3::getIdentity(), from), b(btMatrix3x3::getIdentity(), to);
+    nearest = {};
+    bool tie = false;
+    for (uint32_t id : ids) {
+        btCollisionObject* obj = bodies[id].object.get();
+        ClosestRay cb(mask, hitTriggers);
+        if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(a, b, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+        if (!cb.m_collisionObject) continue;
+        if (!nearest.object || cb.m_closestHitFraction < nearest.fraction) {
+            nearest = {cb.m_collisionObject, cb.m_closestHitFraction, cb.normal};
+            tie = false;
+        } else if (cb.m_closestHitFraction == nearest.fraction) {
+            tie = true;
+        }
+    }
+    return !tie;
+}
+
+const BodyBoundsGrid& PhysicsWorld::Impl::bodyBounds() const {
+    if (boundsStale.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(boundsMutex);
+        if (boundsStale.load(std::memory_order_relaxed)) {
+            // Every object Bullet's ray test could look at, with the layer bits and trigger flag
+            // its filter (wanted) reads, around the shape where it stands now.
+            boundsScratch.clear();
+            const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+            for (int i = 0; i < objects.size(); ++i) {
+                const btCollisionObject* obj = objects[i];
+                const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+                if (!proxy || obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) continue;
+                btVector3 lo, hi;
+                const btCollisionShape* shape = obj->getCollisionShape();
+                const btTransform& pose = obj->getWorldTransform();
+                shape->getAabb(pose, lo, hi);
+                BodyBoundsGrid::Body b;
+                b.box = {fromBt(lo), fromBt(hi)};
+                b.layers = static_cast<uint32_t>(proxy->m_collisionFilterGroup);
+                b.trigger = (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+                b.id = static_cast<uint32_t>(obj->getUserIndex());
+                if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                    // The margin lies inside a box's faces: with it, the box is its whole size.
+                    b.turned = true;
+                    b.center = fromBt(pose.getOrigin());
+                    for (int a = 0; a < 3; ++a) b.axes[a] = fromBt(pose.getBasis().getColumn(a));
+                    b.half = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+                }
+                boundsScratch.push_back(b);
+            }
+            bounds.rebuild(boundsScratch);
+            boundsStale.store(false, std::memory_order_release);
+        }
+    }
+    return bounds;
+}
+
 std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                             uint32_t layerMask, TriggerQuery triggers) const {
     PreparedRay ray;
@@ -134,15 +208,22 @@ std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, 
             normal = tn;
         }
     }
-    if (f > 0) {
+    // Bodies only where their boxes lie along the ray in front of the ground.
+    const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
+    thread_local std::vector<uint32_t> near;
+    if (f > 0) impl_->bodyBounds().gather(fromBt(ray.from), fromBt(end), layerMask, hitTriggers, near);
+    if (f > 0 && !near.empty()) {
         // A body wins only when strictly nearer than the ground, as an equal hit goes to the ground.
-        const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
-        ClosestRay cb(layerMask, hitTriggers);
-        impl_->world->rayTest(ray.from, end, cb);
-        if (cb.m_collisionObject) {
-            f *= cb.m_closestHitFraction;
-            object = cb.m_collisionObject;
-            normal = cb.normal;
+        NearestBody body;
+        if (!impl_->nearestOf(near, ray.from, end, layerMask, hitTriggers, body)) {
+            ClosestRay cb(layerMask, hitTriggers);
+            impl_->world->rayTest(ray.from, end, cb);
+            body = {cb.m_collisionObject, cb.m_closestHitFraction, cb.normal};
+        }
+        if (body.object) {
+            f *= body.fraction;
+            object = body.object;
+            normal = body.normal;
         }
     }
     if (!object) return std::nullopt;
@@ -172,7 +253,22 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
     entries.clear();
     const bool hitTriggers = triggers == TriggerQuery::Hit;
     AllRays cb(layerMask, hitTriggers, entries);
-    impl_->world->rayTest(ray.from, ray.to, cb);
+    thread_local std::vector<uint32_t> near;
+    impl_->bodyBounds().gather(fromBt(ray.from), fromBt(ray.to), layerMask, hitTriggers, near);
+    if (!near.empty()) {
+        // Each body keeps its own nearest hit and the list is sorted after, so the order the
+        // bodies are tried in changes nothing.
+        if (impl_->boxesCurrent(near)) {
+            const btTransform a(btMatrix3x3::getIdentity(), ray.from), b(btMatrix3x3::getIdentity(), ray.to);
+            for (uint32_t id : near) {
+                btCollisionObject* obj = impl_->bodies[id].object.get();
+                if (cb.needsCollision(obj->getBroadphaseHandle()))
+                    btCollisionWorld::rayTestSingle(a, b, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+            }
+        } else {
+            impl_->world->rayTest(ray.from, ray.to, cb);
+        }
+    }
     for (uint32_t t : impl_->terrains) {
         const BodyRecord& rec = impl_->bodies[t];
         float tf;

@@ -249,6 +249,7 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& rec) {
         world->addCollisionObject(rec.object.get(), group, -1);
     }
     rec.inWorld = true;
+    boundsChanged();
     if (rec.isTerrain()) terrains.push_back(static_cast<uint32_t>(rec.object->getUserIndex()));
 }
 
@@ -259,6 +260,7 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRecord& rec) {
     else
         world->removeCollisionObject(rec.object.get());
     rec.inWorld = false;
+    boundsChanged();
     rec.touching.clear();
     if (rec.isTerrain()) {
         const uint32_t index = static_cast<uint32_t>(rec.object->getUserIndex());
@@ -324,6 +326,14 @@ void PhysicsWorld::step(float dt) {
     if (!std::isfinite(dt) || dt <= 0) return;
     impl_->stepping = true;
     impl_->applyDrag(dt);
+    // Bullet moves the bodies awake and dynamic; only those can be elsewhere after the step.
+    const btAlignedObjectArray<btRigidBody*>& moving = impl_->world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        if (moving[i]->isActive() && !moving[i]->isStaticOrKinematicObject()) {
+            impl_->boundsChanged();
+            break;
+        }
+    }
     impl_->world->stepSimulation(dt, 0, dt);
     impl_->updateTriggers();
     impl_->stepping = false;
@@ -526,7 +536,10 @@ void PhysicsWorld::setPose(BodyId id, Vector3 position, Quaternion rotation) {
         rec->object->setInterpolationWorldTransform(t);
         rec->object->activate(true);
     }
-    if (rec->inWorld) impl_->world->updateSingleAabb(rec->object.get());
+    if (rec->inWorld) {
+        impl_->world->updateSingleAabb(rec->object.get());
+        impl_->boundsChanged();
+    }
 }
 
 void PhysicsWorld::setMass(BodyId id, float mass) {

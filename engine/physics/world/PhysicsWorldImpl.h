@@ -5,9 +5,12 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "engine/physics/world/BodyBoundsGrid.h"
 #include "engine/physics/world/PhysicsWorld.h"
 #include "engine/physics/world/TerrainRayGrid.h"
 
@@ -52,6 +55,12 @@ struct BodyRecord {
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
     bool isStaticLike() const { return motion == MotionType::Static && !character; }
     bool isTerrain() const { return shape && shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE; }
+};
+
+struct NearestBody {
+    const btCollisionObject* object = nullptr;
+    float fraction = 1;
+    btVector3 normal{0, 0, 0};
 };
 
 struct PhysicsWorld::Impl {
@@ -100,6 +109,22 @@ struct PhysicsWorld::Impl {
     // (see PhysicsQueries.cpp).
     std::vector<uint32_t> terrains;
     bool stepping = false;
+
+    // The world boxes of every other body in Bullet's world, so that a ray passing none of them
+    // leaves Bullet out (see PhysicsQueries.cpp). Whatever may add, remove or move a body marks
+    // them stale; the first ray after that gathers them afresh.
+    void boundsChanged() { boundsStale.store(true, std::memory_order_release); }
+    const BodyBoundsGrid& bodyBounds() const;
+    // Whether Bullet's tree has each of these bodies boxed where it stands now.
+    bool boxesCurrent(const std::vector<uint32_t>& ids) const;
+    // The nearest hit among these bodies on the segment, as Bullet's ray test over the world
+    // would report it; false when only that test can say (see PhysicsQueries.cpp).
+    bool nearestOf(const std::vector<uint32_t>& ids, const btVector3& from, const btVector3& to, uint32_t mask,
+                   bool hitTriggers, NearestBody& nearest) const;
+    mutable std::atomic<bool> boundsStale{true};
+    mutable std::mutex boundsMutex;  // concurrent rays: one of them gathers
+    mutable BodyBoundsGrid bounds;
+    mutable std::vector<BodyBoundsGrid::Body> boundsScratch;
 };
 
 }  // namespace hunt

@@ -23,7 +23,6 @@ struct TerrainRayGrid::Walk {
     // where the walk crosses from one to the other is rounded.
     float slack = 0;
     float upTo = 1;
-    float invX = 0, invZ = 0;  // 1 / d.x and 1 / d.z where those are not 0
 };
 
 TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, std::vector<float> heights)
@@ -40,27 +39,28 @@ TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, 
     Level cells;
     cells.width = columns_ - 1;
     cells.depth = rows_ - 1;
-    cells.ranges.resize(size_t(cells.width) * cells.depth);
+    ranges_.resize(size_t(cells.width) * cells.depth);
     for (int z = 0; z < cells.depth; ++z)
         for (int x = 0; x < cells.width; ++x) {
             const float a = at(x, z), b = at(x + 1, z), c = at(x, z + 1), e = at(x + 1, z + 1);
-            cells.ranges[size_t(z) * cells.width + x] = {std::min({a, b, c, e}), std::max({a, b, c, e})};
+            ranges_[size_t(z) * cells.width + x] = {std::min({a, b, c, e}), std::max({a, b, c, e})};
         }
-    levels_.push_back(std::move(cells));
+    levels_.push_back(cells);
     while (levels_.back().width > 1 || levels_.back().depth > 1) {
-        const Level& below = levels_.back();
+        const Level below = levels_.back();
         Level up;
         up.width = (below.width + 1) / 2;
         up.depth = (below.depth + 1) / 2;
-        up.ranges.assign(size_t(up.width) * up.depth, {INFINITY, -INFINITY});
+        up.first = ranges_.size();
+        ranges_.resize(up.first + size_t(up.width) * up.depth, {INFINITY, -INFINITY});
         for (int z = 0; z < below.depth; ++z)
             for (int x = 0; x < below.width; ++x) {
-                const Range& r = below.ranges[size_t(z) * below.width + x];
-                Range& u = up.ranges[size_t(z / 2) * up.width + x / 2];
+                const Range r = ranges_[below.first + size_t(z) * below.width + x];
+                Range& u = ranges_[up.first + size_t(z / 2) * up.width + x / 2];
                 u.lo = std::min(u.lo, r.lo);
                 u.hi = std::max(u.hi, r.hi);
             }
-        levels_.push_back(std::move(up));
+        levels_.push_back(up);
     }
 }
 
@@ -73,8 +73,6 @@ bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const 
     w.start = from - corner;
     w.d = (to - corner) - w.start;
     w.upTo = std::min(upTo, 1.0f);
-    w.invX = w.d.x != 0 ? 1 / w.d.x : 0;
-    w.invZ = w.d.z != 0 ? 1 / w.d.z : 0;
     w.slack = 1e-3f * std::min(cellX_, cellZ_) / std::max(w.d.magnitude(), 1e-6f);
     // The part of the segment over the grid, a hair wider than the grid so edges are kept.
     float t0 = 0, t1 = std::min(upTo, 1.0f);
@@ -108,30 +106,50 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     // whole and the next one tried a level coarser, one it may meet is opened a level finer, and
     // a cell is tested. Cells come in the order the ray enters them, so the walk ends once it is
     // past the nearest hit (and the slack).
+    //
+    // Positions and block edges are counted in cells here, so the edges are whole numbers.
     const int top = int(levels_.size()) - 1;
-    const int cellsX = levels_[0].width, cellsZ = levels_[0].depth;
+    const Level* levels = levels_.data();
+    const Range* ranges = ranges_.data();
+    const int cellsX = levels[0].width, cellsZ = levels[0].depth;
+    const float sx = w.start.x / cellX_, sz = w.start.z / cellZ_, dx = w.d.x / cellX_, dz = w.d.z / cellZ_;
+    const float invX = dx != 0 ? 1 / dx : 0, invZ = dz != 0 ? 1 / dz : 0;
+    const int aheadX = dx > 0 ? 1 : 0, aheadZ = dz > 0 ? 1 : 0;  // which edge of a block the ray leaves by
     // A point on a border belongs to the cell the ray goes on into.
-    const float biasX = w.d.x > 0 ? 1e-4f : (w.d.x < 0 ? -1e-4f : 0.f);
-    const float biasZ = w.d.z > 0 ? 1e-4f : (w.d.z < 0 ? -1e-4f : 0.f);
+    const float biasX = dx > 0 ? 1e-4f : (dx < 0 ? -1e-4f : 0.f);
+    const float biasZ = dz > 0 ? 1e-4f : (dz < 0 ? -1e-4f : 0.f);
     int level = 0;
     while (t <= tEnd && t <= best.fraction + w.slack) {
-        const int cx = std::clamp(int(std::floor((w.start.x + w.d.x * t) / cellX_ + biasX)), 0, cellsX - 1);
-        const int cz = std::clamp(int(std::floor((w.start.z + w.d.z * t) / cellZ_ + biasZ)), 0, cellsZ - 1);
+        const float px = sx + dx * t + biasX, pz = sz + dz * t + biasZ;
+        // The segment over the grid starts and ends a hair outside it (px > -1 always): there the
+        // border cell stands for the rest of the way, its far edge behind the ray. (Truncation of
+        // what is not below 0 is the floor.)
+        int cx = int(std::max(px, 0.0f)), cz = int(std::max(pz, 0.0f));
+        // Whether the ray leaves the block by an edge along X (Z): not when it runs along the
+        // axis, nor when it is already past the grid's edge on that side.
+        bool edgeX = dx != 0, edgeZ = dz != 0;
+        if (px < 0) {
+            edgeX = edgeX && dx > 0;
+        } else if (cx >= cellsX) {
+            cx = cellsX - 1;
+            edgeX = edgeX && dx < 0;
+        }
+        if (pz < 0) {
+            edgeZ = edgeZ && dz > 0;
+        } else if (cz >= cellsZ) {
+            cz = cellsZ - 1;
+            edgeZ = edgeZ && dz < 0;
+        }
+        const float y0 = w.start.y + w.d.y * t;
         float exit = tEnd;
         for (;;) {
-            const Level& L = levels_[size_t(level)];
+            const Level& L = levels[level];
             const int bx = cx >> level, bz = cz >> level;
             exit = tEnd;
-            if (w.d.x != 0) {
-                const float edge = float((w.d.x > 0 ? bx + 1 : bx) << level) * cellX_;
-                exit = std::min(exit, (edge - w.start.x) * w.invX);
-            }
-            if (w.d.z != 0) {
-                const float edge = float((w.d.z > 0 ? bz + 1 : bz) << level) * cellZ_;
-                exit = std::min(exit, (edge - w.start.z) * w.invZ);
-            }
-            const Range r = L.ranges[size_t(bz) * L.width + bx];
-            const float y0 = w.start.y + w.d.y * t, y1 = w.start.y + w.d.y * exit;
+            if (edgeX) exit = std::min(exit, (float((bx + aheadX) << level) - sx) * invX);
+            if (edgeZ) exit = std::min(exit, (float((bz + aheadZ) << level) - sz) * invZ);
+            const Range r = ranges[L.first + size_t(bz) * L.width + bx];
+            const float y1 = w.start.y + w.d.y * exit;
             if (std::min(y0, y1) > r.hi + kRangePad || std::max(y0, y1) < r.lo - kRangePad) {
                 if (level < top) ++level;
                 break;
@@ -142,6 +160,7 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
             }
             --level;
         }
+        if (exit >= tEnd) break;
         t = exit > t ? exit : std::nextafter(t, INFINITY);
     }
 }
@@ -189,35 +208,43 @@ bool TerrainRayGrid::entersCell(int x, int z, const Walk& w) const {
 }
 
 void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, float rayLow, float rayHigh) const {
-    // Corners as the collider makes them: offset from the centre in cells, then scaled.
-    auto corner = [&](int cx, int cz) {
-        return Vector3{(float(cx) - halfWidth_) * cellX_, at(cx, cz) - middle_, (float(cz) - halfDepth_) * cellZ_};
-    };
-    const Vector3 p00 = corner(x, z), p10 = corner(x + 1, z), p01 = corner(x, z + 1), p11 = corner(x + 1, z + 1);
-    const Vector3 tris[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
     // Heights here are from the grid's middle; the ray's are from the corner frame's zero.
+    const float h00 = at(x, z) - middle_, h10 = at(x + 1, z) - middle_, h01 = at(x, z + 1) - middle_,
+                h11 = at(x + 1, z + 1) - middle_;
     rayLow -= middle_;
     rayHigh -= middle_;
-    for (const auto& v : tris) {
-        if (std::min({v[0].y, v[1].y, v[2].y}) > rayHigh || std::max({v[0].y, v[1].y, v[2].y}) < rayLow) continue;
-        const Vector3 n = Vector3::cross(v[1] - v[0], v[2] - v[0]);
-        const float plane = Vector3::dot(v[0], n);
-        const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
-        if (da * db >= 0) continue;  // both ends on one side
-        const float t = da / (da - db);
-        if (!(t < best.fraction)) continue;  // an equal hit stays with the triangle met first
-        // Inside the triangle, edges included with a tolerance scaled to its size.
-        const float tolerance = Vector3::dot(n, n) * -0.0001f;
-        const float s = 1 - t;
-        const Vector3 p{s * w.from.x + t * w.to.x, s * w.from.y + t * w.to.y, s * w.from.z + t * w.to.z};
-        const Vector3 a = v[0] - p, b = v[1] - p;
-        if (Vector3::dot(Vector3::cross(a, b), n) < tolerance) continue;
-        const Vector3 c = v[2] - p;
-        if (Vector3::dot(Vector3::cross(b, c), n) < tolerance) continue;
-        if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) continue;
-        best.fraction = t;
-        best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
-    }
+    // The triangles' shared edge runs from (x + 1, z) to (x, z + 1); each is tried only if it
+    // reaches into the ray's heights.
+    const float edgeLow = std::min(h10, h01), edgeHigh = std::max(h10, h01);
+    const bool first = !(std::min(edgeLow, h00) > rayHigh || std::max(edgeHigh, h00) < rayLow);
+    const bool second = !(std::min(edgeLow, h11) > rayHigh || std::max(edgeHigh, h11) < rayLow);
+    if (!first && !second) return;
+    // Corners as the collider makes them: offset from the centre in cells, then scaled.
+    const float x0 = (float(x) - halfWidth_) * cellX_, x1 = (float(x + 1) - halfWidth_) * cellX_;
+    const float z0 = (float(z) - halfDepth_) * cellZ_, z1 = (float(z + 1) - halfDepth_) * cellZ_;
+    const Vector3 p00{x0, h00, z0}, p10{x1, h10, z0}, p01{x0, h01, z1}, p11{x1, h11, z1};
+    if (first) testTriangle(p00, p01, p10, w, best);
+    if (second) testTriangle(p10, p01, p11, w, best);
+}
+
+void TerrainRayGrid::testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best) {
+    const Vector3 n = Vector3::cross(v1 - v0, v2 - v0);
+    const float plane = Vector3::dot(v0, n);
+    const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
+    if (da * db >= 0) return;  // both ends on one side
+    const float t = da / (da - db);
+    if (!(t < best.fraction)) return;  // an equal hit stays with the triangle met first
+    // Inside the triangle, edges included with a tolerance scaled to its size.
+    const float tolerance = Vector3::dot(n, n) * -0.0001f;
+    const float s = 1 - t;
+    const Vector3 p{s * w.from.x + t * w.to.x, s * w.from.y + t * w.to.y, s * w.from.z + t * w.to.z};
+    const Vector3 a = v0 - p, b = v1 - p;
+    if (Vector3::dot(Vector3::cross(a, b), n) < tolerance) return;
+    const Vector3 c = v2 - p;
+    if (Vector3::dot(Vector3::cross(b, c), n) < tolerance) return;
+    if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) return;
+    best.fraction = t;
+    best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
 }
 
 }  // namespace hunt

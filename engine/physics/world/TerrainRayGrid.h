@@ -40,7 +40,7 @@ private:
     };
     struct Level {
         int width = 0, depth = 0;  // blocks along X and Z
-        std::vector<Range> ranges;
+        size_t first = 0;          // its first block in ranges_
     };
     struct Walk;
 
@@ -48,6 +48,8 @@ private:
     void testCell(int x, int z, float t0, float t1, const Walk& w, Hit& best) const;
     // Both triangles of a cell, but only those reaching into the heights rayLow..rayHigh.
     void testTriangles(int x, int z, const Walk& w, Hit& best, float rayLow, float rayHigh) const;
+    // One triangle, its corners in the collider's order.
+    static void testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best);
     bool entersCell(int x, int z, const Walk& w) const;
     void walk(float t0, float t1, const Walk& w, Hit& best) const;
 
@@ -57,6 +59,7 @@ private:
     float middle_ = 0;                     // half way between the lowest and highest sample
     std::vector<float> heights_;
     std::vector<Level> levels_;  // [0]: one block per cell; last: one block for the whole grid
+    std::vector<Range> ranges_;  // every level's blocks row by row, the finest level first
 };
 
 }  // namespace hunt
