@@ -25,7 +25,9 @@ TEST_F(ShotAllocationTest, TheRideAllocatesNothing) {
         frames(20);
         long before = test::allocationCount();
         frames(100);
-        if (shot == 1) EXPECT_EQ(test::allocationCount() - before, 0) << "while the camera glides out";
+        if (shot == 1) {
+            EXPECT_EQ(test::allocationCount() - before, 0) << "while the camera glides out";
+        }
         // Past the launch sequence: the bullet flies with the follow camera trailing it, until its
         // running look-ahead comes near the animal (reporting the target writes a log line).
         ASSERT_TRUE(gun->bullet);
