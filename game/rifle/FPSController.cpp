@@ -70,7 +70,13 @@ void FPSController::update() {
     // Pitch about the left axis: a positive pitch looks up.
     const Quaternion yaw = Quaternion::angleAxis(rotationX, Vector3::up());
     const Quaternion pitch = Quaternion::angleAxis(rotationY + stunY, Vector3{-1, 0, 0});
-    turned()->setLocalRotation(originalRotation * yaw * pitch);
+    // When the look turns the head camera itself, the kick's roll is applied here too: the
+    // physics step's ease below must not pull the same transform back toward its rest pose, or
+    // anything aiming from the camera between the two (a shot fired in an update before this
+    // one) would aim from a view the player never saw.
+    const bool turnsCamera = FPSCamera && FPSCamera->transform() == turned();
+    turned()->setLocalRotation(originalRotation * yaw * pitch *
+                               (turnsCamera ? Quaternion::euler(localCameraRotationOffset) : Quaternion::identity()));
 
     breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10;
 
@@ -98,6 +104,7 @@ void FPSController::fixedUpdate() {
     const float T = Time::fixedTime();
     const Vector3 bob{a * std::sin(f * T * 5) * 0.2f, a * std::cos(f * T * 10) * 0.3f, 0};
     cam->setLocalPosition(Vector3::lerp(cam->localPosition(), localCameraPositionTemp + bob, 3 * step));
+    if (cam == turned()) return;
     const Quaternion target = Quaternion::euler(localCameraRotationTemp.eulerAngles() + localCameraRotationOffset);
     cam->setLocalRotation(Quaternion::lerp(cam->localRotation(), target, 3 * step));
 }
