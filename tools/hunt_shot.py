@@ -72,8 +72,10 @@ def bullet():
                  active=False)]}
 
 
-SMOOTH_FOLLOW = {"type": "SmoothFollow", "enabled": False, "distance": 0.3, "height": 0.05,
-                 "heightDamping": 2, "rotationDamping": 3}
+# Close behind the bullet; the damping is per second of game time, which passes slowly on the
+# ride, so it is high enough for the camera to keep up as the bullet drops toward the animal.
+SMOOTH_FOLLOW = {"type": "SmoothFollow", "enabled": False, "distance": 0.35, "height": 0.06,
+                 "heightDamping": 60, "rotationDamping": 60}
 
 
 def scope_ray(reticle):

@@ -269,10 +269,12 @@ def rig(name, active, armed):
             {"type": "Animator", "controller": "RifleCam"}]},
         # The bullet camera, off, at the pose where every bullet ride ends.
         {"name": "FollowCam", "position": [-0.545, 0.06999969, -0.982], "rotation": [0, 27.055, 0],
-         "components": [{"type": "Camera", "enabled": False, "depth": 3, "farClipPlane": 1500},
+         "components": [{"type": "Camera", "enabled": False, "depth": 3, "nearClipPlane": 0.02, "farClipPlane": 1500},
                         hunt_shot.SMOOTH_FOLLOW]},
         {"name": "FollowStart", "position": [-0.3, 0.05, 0.4], "rotation": [0, 10, 0]},
-        {"name": "FollowEnd", "position": [-0.25, 0.05, 0.9]},
+        # Behind the muzzle, where the bullet starts: turned toward the bullet, the camera looks
+        # along the shot.
+        {"name": "FollowEnd", "position": [-0.2, 0.06, -0.45]},
         # Draws the organ markers (layer 8) over everything while the infrared view runs, zoomed
         # with the scope.
         {"name": "AnimalCamera", "components": [

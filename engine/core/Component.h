@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -92,6 +93,7 @@ public:
         bool running = false;        // started, enabled and in the lists
         bool pendingStart = false;
         bool destroyPending = false;  // destroyed at the end of this frame: gets no first-frame call
+        uint64_t calledInPass[3] = {0, 0, 0};  // the engine's dispatch run that last called each hook
     };
     State& engineState() { return state_; }
     const State& engineState() const { return state_; }

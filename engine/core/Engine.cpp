@@ -140,10 +140,19 @@ void Engine::flushStarts() {
 
 template <void (Component::*Fn)()>
 void Engine::dispatch(Hook hook) {
-    // The list may grow while it runs (a component enabled again); new entries run this frame.
+    // The list may grow while it runs (a component enabled again); new entries run this frame,
+    // unless they have already had this hook in this run: one that takes its own object down and
+    // up again in its update would otherwise be called again and again within the frame.
+    const uint64_t pass = ++dispatchPass_;
     std::vector<Component*>& list = behaviours_[hook];
-    for (size_t i = 0; i < list.size(); ++i)
-        if (Component* c = list[i]) (c->*Fn)();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        uint64_t& called = c->engineState().calledInPass[hook];
+        if (called == pass) continue;
+        called = pass;
+        (c->*Fn)();
+    }
 }
 
 void Engine::addBehaviour(Component* c) {

@@ -135,6 +135,8 @@ private:
     std::vector<ObjectRef> startScratch_;
     std::vector<ObjectRef> deferredStart_;
     bool behavioursDirty_ = false;
+    // Counts the runs of dispatch, so a component re-listed during one run is not called twice.
+    uint64_t dispatchPass_ = 0;
     double fixedAccumulator_ = 0;
 
     struct PendingDestroy {

@@ -20,14 +20,21 @@ void slowMotion(float factor, float length) {
     if (bulletDetector* d = bulletDetector::instance.get()) d->slowMotionNow(factor, length);
 }
 
-// The animator of the bullet's child `i`, or null (with a line in the log) when the bullet has no
-// such child.
-Animator* launchAnimator(GameObject& bullet, int i) {
-    if (bullet.transform()->childCount() <= i) {
-        Log::warning(bullet.name() + ": no child " + std::to_string(i) + " with a launch animation");
-        return nullptr;
+// The bullet's launch child `i`: its own children in order, leaving out the follow camera once it
+// rides on the bullet. Null (with a line in the log) when the bullet has no such child.
+Transform* launchChild(GameObject& bullet, int i, const Camera* rider) {
+    int seen = 0;
+    for (Transform* child : bullet.transform()->children()) {
+        if (rider && child == rider->transform()) continue;
+        if (seen++ == i) return child;
     }
-    return bullet.transform()->getChild(i)->gameObject()->getComponent<Animator>();
+    Log::warning(bullet.name() + ": no child " + std::to_string(i) + " with a launch animation");
+    return nullptr;
+}
+
+Animator* launchAnimator(GameObject& bullet, int i, const Camera* rider) {
+    Transform* child = launchChild(bullet, i, rider);
+    return child ? child->gameObject()->getComponent<Animator>() : nullptr;
 }
 }  // namespace
 
@@ -81,14 +88,14 @@ Routine Gun::GunParts() {
     slowMotion(0.004f, 400);
     co_await seconds(0.002f);
     if (launched)
-        if (Animator* a = launchAnimator(*launched, 0)) a->setEnabled(true);
+        if (Animator* a = launchAnimator(*launched, 0, followCam.get())) a->setEnabled(true);
     co_await seconds(0.008f);
     if (launched)
-        if (Animator* a = launchAnimator(*launched, 1)) a->setEnabled(true);
+        if (Animator* a = launchAnimator(*launched, 1, followCam.get())) a->setEnabled(true);
     co_await seconds(0.008f);
     if (launched) {
-        Transform* b = launched->transform();
-        for (int i = 0; i < 2 && i < b->childCount(); ++i) b->getChild(i)->gameObject()->setActive(false);
+        for (int i = 0; i < 2; ++i)
+            if (Transform* child = launchChild(*launched, i, followCam.get())) child->gameObject()->setActive(false);
         if (auto* trail = launched->getComponent<TrailRenderer>()) trail->setEnabled(true);
         else Log::warning(launched->name() + ": no trail renderer");
     }

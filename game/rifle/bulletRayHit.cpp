@@ -1,10 +1,12 @@
 #include "game/rifle/bulletRayHit.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
+#include "game/rifle/BQ_Bullet.h"
 #include "game/rifle/BQ_BulletHiter.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/bulletDetector.h"
@@ -103,7 +105,12 @@ void bulletRayHit::HittingDetect() {
             Bullet_hitted = true;
         }
     }
-    if (Physics::raycast(origin, direction, hit, 10)) {
+    // Ten units ahead, and as far again as the bullet flies in one physics step: at the speed a
+    // ride runs at, a step can be longer than ten units, and the slow motion must come before
+    // the strike.
+    const BQ_Bullet* flight = getComponent<BQ_Bullet>();
+    const float reach = 10 + (flight ? flight->velocity().magnitude() * Time::fixedDeltaTime() : 0.f);
+    if (Physics::raycast(origin, direction, hit, reach)) {
         if (carriesReceiver(hit)) {
             if (bulletDetector* detector = bulletDetector::instance.get()) detector->slowMotionNow(0.015f, 400);
         } else {

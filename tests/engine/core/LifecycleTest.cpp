@@ -53,6 +53,19 @@ public:
     }
 };
 
+// Takes its own object down and up again in its update, as a rifle switched to itself does: the
+// object is back, but this frame's update has been had (it stops after 5 in one frame).
+class SelfToggler : public Component {
+    HUNT_COMPONENT(SelfToggler)
+public:
+    int updates = 0;
+    void update() override {
+        if (++updates > 5) return;
+        gameObject()->setActive(false);
+        gameObject()->setActive(true);
+    }
+};
+
 class LifecycleTest : public EngineTest {};
 
 TEST_F(LifecycleTest, OneFrameRunsThePhasesInOrder) {
@@ -149,6 +162,25 @@ TEST_F(LifecycleTest, ComponentEnabledDuringAFrameStartsBeforeItsFirstUpdate) {
     EXPECT_LT(start, update);
     EXPECT_EQ(countOf("Late.start"), 1);
     EXPECT_EQ(countOf("Late.update"), countOf("Late.lateUpdate"));
+}
+
+TEST_F(LifecycleTest, AComponentReenabledAfterItsUpdateWaitsForTheNextFrame) {
+    // One that ran before its own re-enabling, one re-enabled before its turn came.
+    auto* toggler = engine.createObject("Toggler")->addComponent<SelfToggler>();
+    Recorder* later = makeRecorder("Later");
+    auto* enabler = engine.createObject("Enabler")->addComponent<Enabler>();
+    engine.frame(0.02f);
+    toggler->updates = 0;
+    journal().clear();
+    // The enabler runs after the recorder: disabled now, it is enabled again in the same pass.
+    later->setEnabled(false);
+    enabler->target = later;
+    engine.frame(0.02f);
+    EXPECT_EQ(toggler->updates, 1);
+    EXPECT_TRUE(toggler->gameObject()->activeSelf());
+    EXPECT_EQ(countOf("Later.update"), 1);
+    engine.frame(0.02f);
+    EXPECT_EQ(toggler->updates, 2);
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInAnUpdateWakesAtOnceAndStartsNextFrame) {

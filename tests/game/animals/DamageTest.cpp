@@ -6,6 +6,7 @@
 #include "game/animals/Hit_Body.h"
 #include "game/animals/Hit_Heart.h"
 #include "game/animals/ScoreManager.h"
+#include "game/rifle/BQ_Bullet.h"
 #include "game/support/GameFixture.h"
 
 using namespace hunt;
@@ -94,6 +95,20 @@ TEST_F(DamageTest, WithNoDeadBodiesTheAnimalIsNeverSwapped) {
     frames(3);
     EXPECT_EQ(DamageManager::KilledAnimal, 1);
     EXPECT_TRUE(a.gameObject()->activeSelf());
+}
+
+TEST_F(DamageTest, AZoneWithoutHitPointsSoundsAndDamagesNothing) {
+    GameObject* post = engine.createObject("Post");
+    auto* zone = post->addComponent<Hit_Body>();
+    EXPECT_TRUE(logged("warning: Post: no DamageManager on the animal's root; hits here do no damage"));
+    EXPECT_FALSE(zone->damageManage);
+    GameObject* shot = engine.createObject("Shot");
+    auto* bullet = shot->addComponent<BQ_Bullet>();
+    RaycastHit hit;
+    hit.point = {0, 1, 5};
+    zone->OnHit(hit, *bullet);
+    EXPECT_TRUE(engine.find("SoundHit"));
+    EXPECT_EQ(DamageManager::KilledAnimal, 0);
 }
 
 TEST_F(DamageTest, AwardsByDistanceAndTier) {

@@ -1,5 +1,7 @@
 // The whole shot in the hunting scene: aim, the bullet camera's launch and ride, the strike, the
 // score, the kill, and the view back; a shot that meets scenery, a miss, a second shot.
+#include <algorithm>
+
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -154,6 +156,33 @@ TEST_F(ShotFlowTest, ASecondShotDuringTheRideFliesOnItsOwn) {
     EXPECT_LT(n, 8000);
     frames(3);
     expectFollowCameraAtRest();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShotFlowTest, ABulletTemplateWithoutItsPartsStillEndsTheRide) {
+    hunt(0, 60);
+    // A bare bullet: the flight and nothing else (no launch children, trail or "Behind").
+    GameObject* holder = engine.createObject("BareTemplates");
+    holder->setActive(false);
+    GameObject* bare = engine.createObject("BareBullet", holder->transform());
+    bare->addComponent<BQ_Bullet>()->setEnabled(false);
+    gun->Bullets = Ref<GameObject>(bare);
+    aimAtZone("Heart");
+    Log::takeRecent();
+    const int n = fireAndWait(4000);
+    EXPECT_LT(n, 4000);
+    const std::vector<std::string> lines = Log::takeRecent();
+    for (const char* line : {"warning: BareBullet(Clone): no child 0 with a launch animation",
+                             "warning: BareBullet(Clone): no trail renderer"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_EQ(animal->getComponent<DamageManager>()->hp, 100 - 30) << "a bare bullet's damage, 10, on the heart";
+    frames(3);
+    expectFollowCameraAtRest();
+    EXPECT_TRUE(follow->gameObject()->activeSelf()) << "the riding camera is no launch child";
     EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
