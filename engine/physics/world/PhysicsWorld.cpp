@@ -268,6 +268,16 @@ void PhysicsWorld::Impl::removeFromWorld(BodyRecord& rec) {
     }
 }
 
+void PhysicsWorld::Impl::markIfMoving() {
+    const btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        if (moving[i]->isActive() && !moving[i]->isStaticOrKinematicObject()) {
+            boundsChanged();
+            return;
+        }
+    }
+}
+
 void PhysicsWorld::Impl::applyDrag(float dt) {
     for (auto& rec : bodies) {
         if (!rec.alive || !rec.inWorld || rec.motion != MotionType::Dynamic || rec.trigger) continue;
@@ -326,15 +336,11 @@ void PhysicsWorld::step(float dt) {
     if (!std::isfinite(dt) || dt <= 0) return;
     impl_->stepping = true;
     impl_->applyDrag(dt);
-    // Bullet moves the bodies awake and dynamic; only those can be elsewhere after the step.
-    const btAlignedObjectArray<btRigidBody*>& moving = impl_->world->getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
-        if (moving[i]->isActive() && !moving[i]->isStaticOrKinematicObject()) {
-            impl_->boundsChanged();
-            break;
-        }
-    }
+    // Bullet moves the dynamic bodies awake in the step, some of them woken during it (and then
+    // still awake after it); only those can be elsewhere after the step.
+    impl_->markIfMoving();
     impl_->world->stepSimulation(dt, 0, dt);
+    impl_->markIfMoving();
     impl_->updateTriggers();
     impl_->stepping = false;
 }

@@ -114,6 +114,7 @@ struct PhysicsWorld::Impl {
     // leaves Bullet out (see PhysicsQueries.cpp). Whatever may add, remove or move a body marks
     // them stale; the first ray after that gathers them afresh.
     void boundsChanged() { boundsStale.store(true, std::memory_order_release); }
+    void markIfMoving();  // boundsChanged() if a dynamic body is awake
     const BodyBoundsGrid& bodyBounds() const;
     // Whether Bullet's tree has each of these bodies boxed where it stands now.
     bool boxesCurrent(const std::vector<uint32_t>& ids) const;
