@@ -23,6 +23,16 @@ void* operator new(std::size_t n) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
+// The standard library's temporary buffers (stable sorts and partitions) ask through the nothrow
+// forms: they must come from the same malloc, or their delete frees memory it did not allocate.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    hunt::test::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    hunt::test::g_allocatedBytes.fetch_add(static_cast<long long>(n), std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -14,15 +14,15 @@ class BulletTest : public ShotRangeFixture {};
 
 TEST_F(BulletTest, AReceiverWithin20MetresIsStruckOnTheFirstRayWithoutTheStrikeHook) {
     on("Near");
-    BQ_Bullet* b = fire();
+    fire();
     frames(1);
-    EXPECT_TRUE(b->firsthited);
+    // Struck within the first frame, by the first ray: the bullet is already gone (finished at the
+    // end of the frame that struck), so its own flags are no longer there to read.
+    EXPECT_FALSE(bullet) << "finished at the end of the frame that struck";
     EXPECT_EQ(probe("Near")->received, 10.f);  // the damage message, as a float, once
     EXPECT_EQ(probe("Near")->messages, 1);
     EXPECT_EQ(count("SoundHit"), 1);  // Hit_Normal's sound
     EXPECT_FALSE(camera->HitTarget) << "TargetHited runs only for strikes after the first ray";
-    frames(1);
-    EXPECT_FALSE(bullet) << "finished at the end of the frame that struck";
 }
 
 TEST_F(BulletTest, AFartherReceiverIsDetectedThenStruckAndReported) {
