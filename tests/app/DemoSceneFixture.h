@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,30 @@ inline double changedFraction(const Bitmap& a, const Bitmap& b, int threshold) {
                 ++changed;
         }
     return double(changed) / (double(a.width) * a.height);
+}
+
+// Set HUNT_UPDATE_REFERENCES=1 to rewrite the reference pictures after an intended change.
+inline bool updatingReferences() {
+    const char* v = std::getenv("HUNT_UPDATE_REFERENCES");
+    return v && std::string(v) == "1";
+}
+
+// A frame compared with the reference picture `file` of the fixtures at a quarter of the size:
+// software rasterisers differ at single edge pixels, and the reference stays small.
+inline void expectMatchesReference(const Bitmap& picture, const std::string& file) {
+    ASSERT_EQ(picture.width, 1280);
+    const Bitmap small = shrink(picture, 4);
+    const std::string path = HUNT_TEST_FIXTURES "/" + file;
+    if (updatingReferences()) {
+        ASSERT_TRUE(small.writePng(path));
+        std::cout << "rewrote " << file << "\n";
+        return;
+    }
+    std::string error;
+    auto ref = Bitmap::load(path, &error);
+    ASSERT_TRUE(ref) << error;
+    EXPECT_LT(meanDifference(small, *ref), 3.0);
+    EXPECT_LT(changedFraction(small, *ref, 40), 0.02);
 }
 
 }  // namespace hunt::demo

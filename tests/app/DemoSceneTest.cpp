@@ -15,11 +15,6 @@
 namespace hunt::demo {
 namespace {
 
-// Set HUNT_UPDATE_REFERENCES=1 to rewrite the reference picture after an intended change.
-bool updating() {
-    const char* v = std::getenv("HUNT_UPDATE_REFERENCES");
-    return v && std::string(v) == "1";
-}
 
 Region regionOf(const RectTransform& r) {
     const Rect& s = r.screenRect();
@@ -31,20 +26,7 @@ using DemoSceneTest = DemoSceneFixture;
 // Compared at a quarter of the size: software rasterisers differ at single edge pixels, and the
 // reference stays small.
 TEST_F(DemoSceneTest, MatchesTheReferencePicture) {
-    const Bitmap picture = shot();
-    ASSERT_EQ(picture.width, 1280);
-    const Bitmap small = shrink(picture, 4);
-    const std::string path = HUNT_TEST_FIXTURES "/demo_scene.png";
-    if (updating()) {
-        ASSERT_TRUE(small.writePng(path));
-        std::cout << "rewrote demo_scene.png\n";
-        return;
-    }
-    std::string error;
-    auto ref = Bitmap::load(path, &error);
-    ASSERT_TRUE(ref) << error;
-    EXPECT_LT(meanDifference(small, *ref), 3.0);
-    EXPECT_LT(changedFraction(small, *ref, 40), 0.02);
+    expectMatchesReference(shot(), "demo_scene.png");
 }
 
 // What the scene file names arrives in the draw list: textured ground, a see-through lake, a

@@ -20,27 +20,10 @@ protected:
     const char* sceneName() const override { return "Gallery"; }
 };
 
-bool updating() {
-    const char* v = std::getenv("HUNT_UPDATE_REFERENCES");
-    return v && std::string(v) == "1";
-}
 
 // Compared at a quarter of the size, like the demo's picture.
 TEST_F(GallerySceneTest, MatchesTheReferencePicture) {
-    const Bitmap picture = shot();
-    ASSERT_EQ(picture.width, 1280);
-    const Bitmap small = shrink(picture, 4);
-    const std::string path = HUNT_TEST_FIXTURES "/gallery_scene.png";
-    if (updating()) {
-        ASSERT_TRUE(small.writePng(path));
-        std::cout << "rewrote gallery_scene.png\n";
-        return;
-    }
-    std::string error;
-    auto ref = Bitmap::load(path, &error);
-    ASSERT_TRUE(ref) << error;
-    EXPECT_LT(meanDifference(small, *ref), 3.0);
-    EXPECT_LT(changedFraction(small, *ref, 40), 0.02);
+    expectMatchesReference(shot(), "gallery_scene.png");
 }
 
 // Eight skinned animals with a skin matrix per bone, cut-out foliage and a cube-map sky.
