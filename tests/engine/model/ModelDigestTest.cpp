@@ -110,7 +110,8 @@ TEST(ModelDigestTest, EveryShippedModelReadsAsBefore) {
     std::map<std::string, std::string> expected, found;
     std::ifstream in(fixture);
     for (std::string name, digest; in >> name >> digest;) expected[name] = digest;
-    for (const auto& entry : std::filesystem::directory_iterator(HUNT_SOURCE_DIR "/assets/models")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(HUNT_SOURCE_DIR "/assets/models")) {
         if (entry.path().extension() != ".glb") continue;
         std::string why;
         auto model = GltfFile::load(entry.path().string(), why);
@@ -124,8 +125,9 @@ TEST(ModelDigestTest, EveryShippedModelReadsAsBefore) {
         GTEST_SKIP() << "rewrote " << fixture;
     }
     EXPECT_EQ(found.size(), 21u);
-    EXPECT_EQ(found, expected) << "a shipped model reads differently; after a new import of the art, "
-                                  "rewrite the digests with HUNT_UPDATE_REFERENCES=1";
+    EXPECT_EQ(found, expected)
+        << "a shipped model reads differently; after a new import of the art, "
+           "rewrite the digests with HUNT_UPDATE_REFERENCES=1";
 }
 
 }  // namespace
