@@ -116,5 +116,18 @@ TEST(CubeMap, GradientFacesMatchTheirDirections) {
     EXPECT_GT(d.x, 0.9f);
 }
 
+// The scope reticle is worked out only where its lines and marks can reach; its pixels are the
+// ones the plain pixel-by-pixel drawing gave (FNV-1a of the RGBA bytes at the game's sizes).
+TEST(TextureFactory, ScopeReticleKeepsItsPixels) {
+    const std::pair<int, uint64_t> sizes[] = {
+        {720, 15691783963629818437ull}, {64, 814864718326637061ull}, {16, 3345232365680978917ull}};
+    for (const auto& [size, digest] : sizes) {
+        const Texture t = TextureFactory::scopeReticle(size);
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (uint8_t b : t.image.pixels) h = (h ^ b) * 0x100000001b3ull;
+        EXPECT_EQ(h, digest) << size;
+    }
+}
+
 }  // namespace
 }  // namespace hunt
