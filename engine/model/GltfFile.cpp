@@ -328,7 +328,8 @@ private:
                 const int src = m_.textures[t].source;
                 if (!decoded.count(src)) {
                     std::string bad;
-                    auto tex = TextureAsset::decode(imageBytes(m_.images[src]), &bad);
+                    // Decoded when first drawn: a level draws few of the species it holds.
+                    auto tex = TextureAsset::decodeLater(imageBytes(m_.images[src]), &bad);
                     if (!tex) {
                         why = "image " + std::to_string(src) + ": " + bad;
                         return false;

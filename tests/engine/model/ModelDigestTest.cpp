@@ -116,6 +116,8 @@ TEST(ModelDigestTest, EveryShippedModelReadsAsBefore) {
         std::string why;
         auto model = GltfFile::load(entry.path().string(), why);
         ASSERT_NE(model, nullptr) << why;
+        for (const auto& t : model->textures)
+            EXPECT_FALSE(t->decoded()) << "pixels wait for a first draw";
         found[entry.path().stem().string()] = digestOf(*model);
     }
     const char* update = std::getenv("HUNT_UPDATE_REFERENCES");

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/render/CubeMap.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/TextureAsset.h"
 #include "engine/render/content/TextureFactory.h"
 
 namespace hunt {
@@ -55,6 +57,49 @@ TEST(Bitmap, RefusesBadAndOversizedData) {
     }
     std::string error;
     EXPECT_TRUE(Bitmap::decode(pngClaiming(1, 1), &error)) << error;  // the patch itself is harmless
+}
+
+// A texture decoded later reads its header now, refusing what decode refuses there, and gives
+// the same pixels as decode when first asked; pixels that turn out damaged read as white, with
+// one warning naming the texture.
+TEST(TextureAsset, DecodeLaterDecodesOnFirstUseTheSamePixels) {
+    Bitmap img(40, 30);
+    img.setPixel(3, 7, {10, 200, 30, 255});
+    const std::vector<uint8_t> png = img.encodePng();
+    std::string error;
+    auto later = TextureAsset::decodeLater(png, &error);
+    ASSERT_TRUE(later) << error;
+    EXPECT_FALSE(later->decoded());
+    EXPECT_EQ(later->width(), 40);
+    EXPECT_EQ(later->height(), 30);
+    const uint32_t version = later->texture()->version();
+    EXPECT_TRUE(later->decoded());
+    EXPECT_EQ(later->texture()->version(), version) << "decoded once";
+    EXPECT_EQ(later->texture()->image.pixels,
+              TextureAsset::decode(png, &error)->texture()->image.pixels);
+
+    std::vector<uint8_t> damaged = png;
+    damaged.resize(damaged.size() / 2);
+    auto bad = TextureAsset::decodeLater(damaged, &error);
+    ASSERT_TRUE(bad) << "its header is whole";
+    bad->setName("Half");
+    Log::takeRecent();
+    Log::setQuiet(true);
+    EXPECT_EQ(bad->texture()->width(), 1);
+    EXPECT_EQ(bad->texture()->image.pixel(0, 0), (Color32{255, 255, 255, 255}));
+    Log::setQuiet(false);
+    const std::vector<std::string> lines = Log::takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("texture Half: image could not be decoded"), std::string::npos)
+        << lines[0];
+
+    const std::vector<uint8_t> refused[] = {{}, std::vector<uint8_t>(64, 0x42), pngClaiming(4097, 16)};
+    for (const auto& bytes : refused) {
+        std::string now, deferred;
+        EXPECT_FALSE(TextureAsset::decode(bytes, &now));
+        EXPECT_FALSE(TextureAsset::decodeLater(bytes, &deferred));
+        EXPECT_EQ(deferred, now);
+    }
 }
 
 // An IDAT chunk may be empty; a PNG that opens its image data with one decodes like the same PNG
