@@ -28,6 +28,14 @@ std::unique_ptr<TextureAsset> TextureAsset::decodeLater(std::span<const uint8_t>
     return t;
 }
 
+std::unique_ptr<TextureAsset> TextureAsset::copy() const {
+    auto t = std::make_unique<TextureAsset>(*texture_);
+    t->encoded_ = encoded_;
+    t->encodedWidth_ = encodedWidth_;
+    t->encodedHeight_ = encodedHeight_;
+    return t;
+}
+
 void TextureAsset::decodeNow() const {
     std::string why;
     std::optional<Bitmap> image = Bitmap::decode(encoded_, &why);

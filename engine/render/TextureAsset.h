@@ -31,6 +31,8 @@ public:
     int height() const { return encoded_.empty() ? texture_->height() : encodedHeight_; }
     // False while the pixels of a decodeLater texture have not been asked for.
     bool decoded() const { return encoded_.empty(); }
+    // A texture of its own with the same pixels, still to be decoded when this one is.
+    std::unique_ptr<TextureAsset> copy() const;
 
     // PNG or JPEG bytes, within the decoder's size limits. Null with a reason.
     static std::unique_ptr<TextureAsset> decode(std::span<const uint8_t> bytes, std::string* error);

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/render/CubemapAsset.h"
+#include "engine/render/RenderAssetLoaders.h"
 #include "engine/render/CubeMap.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/TextureAsset.h"
@@ -93,13 +100,80 @@ TEST(TextureAsset, DecodeLaterDecodesOnFirstUseTheSamePixels) {
     EXPECT_NE(lines[0].find("texture Half: image could not be decoded"), std::string::npos)
         << lines[0];
 
-    const std::vector<uint8_t> refused[] = {{}, std::vector<uint8_t>(64, 0x42), pngClaiming(4097, 16)};
+    const std::vector<uint8_t> refused[] = {
+        {}, std::vector<uint8_t>(64, 0x42), pngClaiming(4097, 16)};
     for (const auto& bytes : refused) {
         std::string now, deferred;
         EXPECT_FALSE(TextureAsset::decode(bytes, &now));
         EXPECT_FALSE(TextureAsset::decodeLater(bytes, &deferred));
         EXPECT_EQ(deferred, now);
     }
+}
+
+// Texture files and cube-map skies of the data folder are refused at load for what their headers
+// say, and otherwise decoded when first asked for, to the pixels of the files; a sky face whose
+// pixels are damaged reads white, with one warning.
+TEST(TextureAsset, FilesAndSkiesDecodeWhenFirstAskedFor) {
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() / ("hunt_lazy_textures_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data / "textures");
+    auto write = [](const fs::path& file, const std::vector<uint8_t>& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    Bitmap img(8, 8, {20, 40, 60, 255});
+    img.setPixel(5, 2, {250, 0, 0, 255});
+    const std::vector<uint8_t> png = img.encodePng();
+    std::vector<uint8_t> damaged = png;
+    damaged.resize(damaged.size() - 20);  // the end of the image data and the end chunk
+    write(data / "textures" / "Grid.png", png);
+    write(data / "textures" / "Wide.png", pngClaiming(5000, 8));
+    const char* faces[6] = {"right", "left", "top", "bottom", "front", "back"};
+    for (int f = 0; f < 6; ++f) {
+        write(data / "skies" / "Clear" / (std::string(faces[f]) + ".png"), png);
+        write(data / "skies" / "Torn" / (std::string(faces[f]) + ".png"), f == 2 ? damaged : png);
+        write(data / "skies" / "Odd" / (std::string(faces[f]) + ".png"),
+              f == 3 ? Bitmap(4, 4).encodePng() : png);
+    }
+    AssetRegistry assets;
+    assets.setDataFolder(data.string());
+    installRenderAssetLoaders(assets);
+
+    TextureAsset* grid = assets.get<TextureAsset>("Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->decoded());
+    EXPECT_EQ(grid->width(), 8);
+    EXPECT_EQ(grid->texture()->image.pixels, img.pixels);
+    std::string why;
+    EXPECT_EQ(assets.get<TextureAsset>("Wide", &why), nullptr);
+    EXPECT_NE(why.find("exceeds"), std::string::npos) << why;
+
+    CubemapAsset* clear = assets.get<CubemapAsset>("Clear");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->decoded());
+    EXPECT_EQ(clear->size(), 8);
+    for (const Bitmap& face : clear->cubeMap()->faces) EXPECT_EQ(face.pixels, img.pixels);
+    EXPECT_EQ(assets.get<CubemapAsset>("Odd", &why), nullptr);
+    EXPECT_NE(why.find("bottom.png: cube faces must be square and of one size"), std::string::npos)
+        << why;
+
+    CubemapAsset* torn = assets.get<CubemapAsset>("Torn");
+    ASSERT_NE(torn, nullptr) << "its headers are whole";
+    Log::takeRecent();
+    Log::setQuiet(true);
+    const auto& cube = *torn->cubeMap();
+    Log::setQuiet(false);
+    EXPECT_EQ(cube.faces[2].pixel(5, 2), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(cube.faces[2].width, 8);
+    EXPECT_EQ(cube.faces[3].pixels, img.pixels);
+    const std::vector<std::string> lines = Log::takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cube map Torn, face 2"), std::string::npos) << lines[0];
+    fs::remove_all(data);
 }
 
 // An IDAT chunk may be empty; a PNG that opens its image data with one decodes like the same PNG
