@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/AudioError.h"
@@ -34,12 +35,21 @@ struct Closer {
     ~Closer() { stb_vorbis_close(v); }
 };
 
+// stb_vorbis fills a table shared by every decoder each time one opens, and reads it when one seeks
+// (the length is found by seeking to the last page): opening is done by one thread at a time (the
+// clip preparer's and the game's may both open recordings); decoding needs no lock.
+std::mutex& openLock() {
+    static std::mutex m;
+    return m;
+}
+
 // Opens the stream and checks its headers against the limits.
 stb_vorbis* open(std::span<const uint8_t> bytes, const std::string& source, OggFile::Info& info) {
     if (bytes.size() > OggFile::kMaxBytes)
         throw AudioError(source + ": larger than " + std::to_string(OggFile::kMaxBytes) + " bytes");
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         throw AudioError(source + ": too large");
+    std::lock_guard lock(openLock());
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
     if (!v) throw AudioError(source + ": not an Ogg Vorbis file (error " + std::to_string(err) + ")");
