@@ -40,6 +40,7 @@ TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, 
     halfDepth_ = float(rows_ - 1) / 2.0f;
     const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
     middle_ = 0.5f * (*lo + *hi);
+    highest_ = std::max(std::fabs(*lo), std::fabs(*hi));
     Level cells;
     cells.width = columns_ - 1;
     cells.depth = rows_ - 1;
@@ -92,9 +93,10 @@ bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const 
     const float acrossX = std::fabs(w.d.x) / cellX_, acrossZ = std::fabs(w.d.z) / cellZ_;
     const float reachX = reach_ / cellX_, reachZ = reach_ / cellZ_;
     w.reach = w.slack + std::max(acrossX > 0 ? reachX / acrossX : 0.0f, acrossZ > 0 ? reachZ / acrossZ : 0.0f);
-    // Rounding of the positions (in cells) times the steepest step, and of the heights.
-    const float positions = std::fabs(w.start.x) / cellX_ + acrossX + std::fabs(w.start.z) / cellZ_ + acrossZ + 4;
-    w.planePad = kRangePad + 1e-6f * (positions * steepest_ + std::fabs(w.start.y) + std::fabs(w.d.y));
+    // Rounding of the positions (in cells; where cells are tested the ray is over the grid)
+    // times the steepest cell, and of the heights (where cells are tested, near the surface's).
+    const float positions = std::fabs(w.start.x) / cellX_ + std::fabs(w.start.z) / cellZ_ + float(columns_ + rows_) + 4;
+    w.planePad = kRangePad + 1e-6f * (positions * steepest_ + 2 * std::fabs(w.start.y) + 2 * highest_ + 1);
     // The part of the segment over the grid, a hair wider than the grid so edges are kept.
     float t0 = 0, t1 = std::min(upTo, 1.0f);
     const float size[2] = {(columns_ - 1) * cellX_, (rows_ - 1) * cellZ_};
@@ -135,8 +137,6 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     const int cellsX = levels[0].width, cellsZ = levels[0].depth;
     const float sx = w.start.x / cellX_, sz = w.start.z / cellZ_, dx = w.d.x / cellX_, dz = w.d.z / cellZ_;
     const float invX = dx != 0 ? 1 / dx : 0, invZ = dz != 0 ? 1 / dz : 0;
-    // A block edge e (in cells) is crossed at e * invX + offX.
-    const float offX = -sx * invX, offZ = -sz * invZ;
     const int aheadX = dx > 0 ? 1 : 0, aheadZ = dz > 0 ? 1 : 0;  // which edge of a block the ray leaves by
     // A point on a border belongs to the cell the ray goes on into.
     const float biasedX = sx + (dx > 0 ? 1e-4f : (dx < 0 ? -1e-4f : 0.f));
@@ -169,8 +169,8 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
         for (;;) {
             const Level& L = levels[level];
             const int bx = cx >> level, bz = cz >> level;
-            const float ex = limitX == INFINITY ? float((bx + aheadX) << level) * invX + offX : limitX;
-            const float ez = limitZ == INFINITY ? float((bz + aheadZ) << level) * invZ + offZ : limitZ;
+            const float ex = limitX == INFINITY ? (float((bx + aheadX) << level) - sx) * invX : limitX;
+            const float ez = limitZ == INFINITY ? (float((bz + aheadZ) << level) - sz) * invZ : limitZ;
             exit = std::min(std::min(ex, ez), tEnd);
             const Range r = ranges[L.first + size_t(bz) * L.width + bx];
             const float y1 = y + dy * exit;

@@ -59,7 +59,8 @@ private:
     float halfWidth_ = 0, halfDepth_ = 0;  // (columns - 1) / 2 and (rows - 1) / 2
     float middle_ = 0;                     // half way between the lowest and highest sample
     float reach_ = 0;  // how far past its cell (in metres, across) a ray may still meet a triangle
-    float steepest_ = 0;  // the largest height step from a sample to the next, along or across
+    float steepest_ = 0;  // the largest height range of a cell
+    float highest_ = 0;   // the largest height from zero
     std::vector<float> heights_;
     std::vector<Level> levels_;  // [0]: one block per cell; last: one block for the whole grid
     std::vector<Range> ranges_;  // every level's blocks row by row, the finest level first
