@@ -18,6 +18,7 @@ constexpr float kRangePad = 1e-3f;
 struct TerrainRayGrid::Walk {
     Vector3 from, to;  // grid frame
     Vector3 start, d;  // corner frame
+    float sx = 0, sz = 0, dx = 0, dz = 0;  // start and d along X and Z in the corner frame, in cells
     // How far past a hit the walk still looks, as a fraction: a ray meeting the edge between two
     // cells may meet the second cell's triangle a hair nearer than the first's, and the point
     // where the walk crosses from one to the other is rounded.
@@ -87,6 +88,10 @@ bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const 
     w.start = from - corner;
     w.d = (to - corner) - w.start;
     w.upTo = std::min(upTo, 1.0f);
+    w.sx = w.start.x / cellX_;
+    w.sz = w.start.z / cellZ_;
+    w.dx = w.d.x / cellX_;
+    w.dz = w.d.z / cellZ_;
     w.slack = 1e-3f * std::min(cellX_, cellZ_) / std::max(w.d.magnitude(), 1e-6f);
     // The reach as a fraction: how long the ray takes to move that far along X or Z (the longer
     // of the two; a ray barely moving across is then given its whole length).
@@ -135,34 +140,38 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     const Level* levels = levels_.data();
     const Range* ranges = ranges_.data();
     const int cellsX = levels[0].width, cellsZ = levels[0].depth;
-    const float sx = w.start.x / cellX_, sz = w.start.z / cellZ_, dx = w.d.x / cellX_, dz = w.d.z / cellZ_;
+    const float sx = w.sx, sz = w.sz, dx = w.dx, dz = w.dz;
     const float invX = dx != 0 ? 1 / dx : 0, invZ = dz != 0 ? 1 / dz : 0;
     const int aheadX = dx > 0 ? 1 : 0, aheadZ = dz > 0 ? 1 : 0;  // which edge of a block the ray leaves by
     // A point on a border belongs to the cell the ray goes on into.
     const float biasedX = sx + (dx > 0 ? 1e-4f : (dx < 0 ? -1e-4f : 0.f));
     const float biasedZ = sz + (dz > 0 ? 1e-4f : (dz < 0 ? -1e-4f : 0.f));
     const float y = w.start.y, dy = w.d.y;
+    // Where the ray leaves a block by an edge along X (Z), unless it runs along the axis.
+    const float acrossX = dx != 0 ? INFINITY : tEnd, acrossZ = dz != 0 ? INFINITY : tEnd;
+    float reach = best.fraction + w.slack;  // how far the walk still goes
     int level = 0;
-    while (t <= tEnd && t <= best.fraction + w.slack) {
+    while (t <= tEnd && t <= reach) {
         const float px = biasedX + dx * t, pz = biasedZ + dz * t;
         // The segment over the grid starts and ends a hair outside it (px > -1 always): there the
         // border cell stands for the rest of the way, its far edge behind the ray. (Truncation of
         // what is not below 0 is the floor.)
         int cx = int(std::max(px, 0.0f)), cz = int(std::max(pz, 0.0f));
-        // Where the ray leaves the block by an edge along X (Z): never when it runs along the
-        // axis, nor when it is already past the grid's edge on that side.
-        float limitX = dx != 0 ? INFINITY : tEnd, limitZ = dz != 0 ? INFINITY : tEnd;
-        if (px < 0) {
-            if (dx < 0) limitX = tEnd;
-        } else if (cx >= cellsX) {
-            cx = cellsX - 1;
-            if (dx > 0) limitX = tEnd;
-        }
-        if (pz < 0) {
-            if (dz < 0) limitZ = tEnd;
-        } else if (cz >= cellsZ) {
-            cz = cellsZ - 1;
-            if (dz > 0) limitZ = tEnd;
+        float limitX = acrossX, limitZ = acrossZ;
+        if (px < 0 || pz < 0 || cx >= cellsX || cz >= cellsZ) [[unlikely]] {
+            // Past the grid's edge, the ray leaves by no edge on that side.
+            if (px < 0) {
+                if (dx < 0) limitX = tEnd;
+            } else if (cx >= cellsX) {
+                cx = cellsX - 1;
+                if (dx > 0) limitX = tEnd;
+            }
+            if (pz < 0) {
+                if (dz < 0) limitZ = tEnd;
+            } else if (cz >= cellsZ) {
+                cz = cellsZ - 1;
+                if (dz > 0) limitZ = tEnd;
+            }
         }
         const float y0 = y + dy * t;
         float exit;
@@ -180,6 +189,7 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
             }
             if (level == 0) {
                 testCell(cx, cz, t, exit, w, best);
+                reach = best.fraction + w.slack;
                 break;
             }
             --level;
@@ -230,6 +240,27 @@ bool TerrainRayGrid::entersCell(int x, int z, const Walk& w) const {
     return t0 <= t1;
 }
 
+// Inlined into its only caller: the call with its corners by value cost more than the test.
+[[gnu::always_inline]] inline void TerrainRayGrid::testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best) {
+    const Vector3 n = Vector3::cross(v1 - v0, v2 - v0);
+    const float plane = Vector3::dot(v0, n);
+    const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
+    if (da * db >= 0) return;  // both ends on one side
+    const float t = da / (da - db);
+    if (!(t < best.fraction)) return;  // an equal hit stays with the triangle met first
+    // Inside the triangle, edges included with a tolerance scaled to its size.
+    const float tolerance = Vector3::dot(n, n) * -0.0001f;
+    const float s = 1 - t;
+    const Vector3 p{s * w.from.x + t * w.to.x, s * w.from.y + t * w.to.y, s * w.from.z + t * w.to.z};
+    const Vector3 a = v0 - p, b = v1 - p;
+    if (Vector3::dot(Vector3::cross(a, b), n) < tolerance) return;
+    const Vector3 c = v2 - p;
+    if (Vector3::dot(Vector3::cross(b, c), n) < tolerance) return;
+    if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) return;
+    best.fraction = t;
+    best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
+}
+
 void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, bool within, float from,
                                    float to) const {
     const float a00 = at(x, z), a10 = at(x + 1, z), a01 = at(x, z + 1), a11 = at(x + 1, z + 1);
@@ -238,8 +269,8 @@ void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, bool 
         // The ray's height over each triangle's plane at both ends of the stretch, the ray's
         // position taken in cells from the cell's first corner: the plane is crossed there only
         // where the two differ in sign (or either is within rounding of zero).
-        const float ua = (w.start.x + w.d.x * from) / cellX_ - float(x), va = (w.start.z + w.d.z * from) / cellZ_ - float(z);
-        const float ub = (w.start.x + w.d.x * to) / cellX_ - float(x), vb = (w.start.z + w.d.z * to) / cellZ_ - float(z);
+        const float ua = w.sx + w.dx * from - float(x), va = w.sz + w.dz * from - float(z);
+        const float ub = w.sx + w.dx * to - float(x), vb = w.sz + w.dz * to - float(z);
         const float ya = w.start.y + w.d.y * from, yb = w.start.y + w.d.y * to;
         // The first triangle's plane through (x, z) rising by a10 - a00 along X and a01 - a00
         // along Z; the second's through (x + 1, z + 1) rising by a11 - a01 and a11 - a10.
@@ -260,26 +291,6 @@ void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, bool 
     const Vector3 p00{x0, h00, z0}, p10{x1, h10, z0}, p01{x0, h01, z1}, p11{x1, h11, z1};
     if (first) testTriangle(p00, p01, p10, w, best);
     if (second) testTriangle(p10, p01, p11, w, best);
-}
-
-void TerrainRayGrid::testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best) {
-    const Vector3 n = Vector3::cross(v1 - v0, v2 - v0);
-    const float plane = Vector3::dot(v0, n);
-    const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
-    if (da * db >= 0) return;  // both ends on one side
-    const float t = da / (da - db);
-    if (!(t < best.fraction)) return;  // an equal hit stays with the triangle met first
-    // Inside the triangle, edges included with a tolerance scaled to its size.
-    const float tolerance = Vector3::dot(n, n) * -0.0001f;
-    const float s = 1 - t;
-    const Vector3 p{s * w.from.x + t * w.to.x, s * w.from.y + t * w.to.y, s * w.from.z + t * w.to.z};
-    const Vector3 a = v0 - p, b = v1 - p;
-    if (Vector3::dot(Vector3::cross(a, b), n) < tolerance) return;
-    const Vector3 c = v2 - p;
-    if (Vector3::dot(Vector3::cross(b, c), n) < tolerance) return;
-    if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) return;
-    best.fraction = t;
-    best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
 }
 
 }  // namespace hunt

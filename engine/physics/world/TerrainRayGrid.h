@@ -50,7 +50,7 @@ private:
     // stretch `from`..`to` of the segment (fractions).
     void testTriangles(int x, int z, const Walk& w, Hit& best, bool within, float from, float to) const;
     // One triangle, its corners in the collider's order.
-    static void testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best);
+    static inline void testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best);
     bool entersCell(int x, int z, const Walk& w) const;
     void walk(float t0, float t1, const Walk& w, Hit& best) const;
 
