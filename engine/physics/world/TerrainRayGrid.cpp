@@ -131,8 +131,9 @@ bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const 
 void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     // Along the ray block by block: at each step the coarsest block around the ray's position
     // that was not ruled out is tried first; a block the ray passes above or below is skipped
-    // whole and the next one tried a level coarser, one it may meet is opened a level finer, and
-    // a cell is tested. Cells come in the order the ray enters them, so the walk ends once it is
+    // whole and the next one tried a level coarser (or at the same level, when the skipped one's
+    // parent was opened in that step), one it may meet is opened a level finer, and a cell is
+    // tested. Cells come in the order the ray enters them, so the walk ends once it is
     // past the nearest hit (and the slack).
     //
     // Positions and block edges are counted in cells here, so the edges are whole numbers.
@@ -174,6 +175,7 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
             }
         }
         const float y0 = y + dy * t;
+        bool opened = false;  // a block was opened in this step
         float exit;
         for (;;) {
             const Level& L = levels[level];
@@ -184,9 +186,12 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
             const Range r = ranges[L.first + size_t(bz) * L.width + bx];
             const float y1 = y + dy * exit;
             if (std::min(y0, y1) > r.hi || std::max(y0, y1) < r.lo) {
-                level += level < top;
+                // Skipped: the next block is tried a level coarser, unless this one's parent was
+                // just opened here (the ray meets it, so likely its next part as well).
+                level += level < top && !opened;
                 break;
             }
+            opened = true;
             if (level == 0) {
                 testCell(cx, cz, t, exit, w, best);
                 reach = best.fraction + w.slack;
