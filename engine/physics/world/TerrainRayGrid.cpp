@@ -10,6 +10,8 @@ namespace {
 // Heights a block's range is widened by before a ray is judged to pass above or below it, so
 // that rounding never skips a block whose surface the ray touches.
 constexpr float kRangePad = 1e-3f;
+// Cells skipped in a row before the walk leaves stepping cell by cell for the pyramid.
+constexpr int kCellSkips = 8;
 
 }  // namespace
 
@@ -152,6 +154,35 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     const float acrossX = dx != 0 ? INFINITY : tEnd, acrossZ = dz != 0 ? INFINITY : tEnd;
     float reach = best.fraction + w.slack;  // how far the walk still goes
     int level = 0;
+    // First cell by cell: a ray starting near the ground mostly meets it within a few cells,
+    // where stepping from cell to cell costs less than going up and down the pyramid; after a few
+    // cells skipped in a row, or at the grid's border, the pyramid takes over. The cells tested
+    // are the same either way (a block's range holds its cells', and the ray's heights over a
+    // cell lie within those over the block).
+    for (int skips = 0; t <= tEnd && t <= reach;) {
+        if (skips == kCellSkips) {
+            level = std::min(1, top);
+            break;
+        }
+        const float px = biasedX + dx * t, pz = biasedZ + dz * t;
+        if (!(px >= 0 && pz >= 0)) break;
+        const int cx = int(px), cz = int(pz);
+        if (cx >= cellsX || cz >= cellsZ) break;
+        const float ex = acrossX == INFINITY ? (float(cx + aheadX) - sx) * invX : acrossX;
+        const float ez = acrossZ == INFINITY ? (float(cz + aheadZ) - sz) * invZ : acrossZ;
+        const float exit = std::min(std::min(ex, ez), tEnd);
+        const Range r = ranges[size_t(cz) * cellsX + cx];
+        const float y0 = y + dy * t, y1 = y + dy * exit;
+        if (std::min(y0, y1) > r.hi || std::max(y0, y1) < r.lo) {
+            ++skips;
+        } else {
+            skips = 0;
+            testCell(cx, cz, t, exit, w, best);
+            reach = best.fraction + w.slack;
+        }
+        if (exit >= tEnd) return;
+        t = exit > t ? exit : std::nextafter(t, INFINITY);
+    }
     while (t <= tEnd && t <= reach) {
         const float px = biasedX + dx * t, pz = biasedZ + dz * t;
         // The segment over the grid starts and ends a hair outside it (px > -1 always): there the
