@@ -152,14 +152,14 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     const float y = w.start.y, dy = w.d.y;
     // Where the ray leaves a block by an edge along X (Z), unless it runs along the axis.
     const float acrossX = dx != 0 ? INFINITY : tEnd, acrossZ = dz != 0 ? INFINITY : tEnd;
-    float reach = best.fraction + w.slack;  // how far the walk still goes
+    float until = best.fraction + w.slack;  // how far the walk still goes
     int level = 0;
     // First cell by cell: a ray starting near the ground mostly meets it within a few cells,
     // where stepping from cell to cell costs less than going up and down the pyramid; after a few
     // cells skipped in a row, or at the grid's border, the pyramid takes over. The cells tested
     // are the same either way (a block's range holds its cells', and the ray's heights over a
     // cell lie within those over the block).
-    for (int skips = 0; t <= tEnd && t <= reach;) {
+    for (int skips = 0; t <= tEnd && t <= until;) {
         if (skips == kCellSkips) {
             level = std::min(1, top);
             break;
@@ -178,12 +178,12 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
         } else {
             skips = 0;
             testCell(cx, cz, t, exit, w, best);
-            reach = best.fraction + w.slack;
+            until = best.fraction + w.slack;
         }
         if (exit >= tEnd) return;
         t = exit > t ? exit : std::nextafter(t, INFINITY);
     }
-    while (t <= tEnd && t <= reach) {
+    while (t <= tEnd && t <= until) {
         const float px = biasedX + dx * t, pz = biasedZ + dz * t;
         // The segment over the grid starts and ends a hair outside it (px > -1 always): there the
         // border cell stands for the rest of the way, its far edge behind the ray. (Truncation of
@@ -225,7 +225,7 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
             opened = true;
             if (level == 0) {
                 testCell(cx, cz, t, exit, w, best);
-                reach = best.fraction + w.slack;
+                until = best.fraction + w.slack;
                 break;
             }
             --level;
