@@ -42,7 +42,7 @@ void collectClips(const FieldType& t, void* at, std::set<DeferredClip*>& seen,
                   std::vector<std::shared_ptr<DeferredClip>>& out) {
     switch (t.kind) {
     case FieldKind::AssetRef:
-        if (auto* clip = dynamic_cast<AudioClipAsset*>(t.getRef(at))) {
+        if (auto* clip = t.getRef ? dynamic_cast<AudioClipAsset*>(t.getRef(at)) : nullptr) {
             const auto& d = clip->deferred();
             if (d && !d->ready() && seen.insert(d.get()).second) out.push_back(d);
         }
@@ -52,7 +52,7 @@ void collectClips(const FieldType& t, void* at, std::set<DeferredClip*>& seen,
         return;
     case FieldKind::Record:
         for (const FieldInfo& f : t.type()->fields)
-            if (mayHoldClips(*f.type)) collectClips(*f.type, f.address(at), seen, out);
+            if (f.type && mayHoldClips(*f.type)) collectClips(*f.type, f.address(at), seen, out);
         return;
     default: return;
     }
