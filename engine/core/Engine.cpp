@@ -315,6 +315,7 @@ void Engine::unloadScene(Scene& scene) {
         for (const auto& c : o->components()) {
             removeBehaviour(c.get());
             c->engineState().destroying = true;
+            GameObject::structureChanged();
         }
     for (auto& s : systems_) s->sceneUnloading(*this, scene);
     compactBehaviours();
@@ -333,6 +334,7 @@ void Engine::tearDown(std::span<ObjectRef> comps) {
         auto* c = static_cast<Component*>(r.get());
         if (!c || c->engineState().destroying) continue;
         c->engineState().destroying = true;
+        GameObject::structureChanged();
         routines_.stopAll(c);
         invoker_.cancel(c);
         if (c->engineState().awoken) c->onDestroy();
