@@ -31,9 +31,21 @@ struct ClipCurve {
     std::vector<Vector3> vectors;       // Position, Scale
     std::vector<Quaternion> rotations;  // Rotation
 
+    // Where a time falls among the keys: the key before it and the fraction of the way to the
+    // next (0 before the first key and after the last, which then holds).
+    struct Segment {
+        size_t index = 0;
+        float fraction = 0;
+    };
+
     size_t keyCount() const { return times.size(); }
-    Vector3 sampleVector(float time) const;
-    Quaternion sampleRotation(float time) const;
+    Vector3 sampleVector(float time) const { return sampleVector(locate(time)); }
+    Quaternion sampleRotation(float time) const { return sampleRotation(locate(time)); }
+    // The same in two halves, for curves that share their key times (the tracks of an imported
+    // clip mostly do): the search once, the values per curve.
+    Segment locate(float time) const;
+    Vector3 sampleVector(Segment s) const;
+    Quaternion sampleRotation(Segment s) const;
 };
 
 // A named piece of animation: a length, a wrap mode and curves on child transforms. Built in
