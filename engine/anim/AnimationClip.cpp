@@ -50,10 +50,14 @@ AnimationClip::AnimationClip(std::string name, WrapMode wrap) : wrapMode(wrap) {
 
 float AnimationClip::length() const {
     if (length_ >= 0) return length_;
-    float end = 0;
-    for (const ClipCurve& c : curves_)
-        if (!c.times.empty()) end = std::max(end, c.times.back());
-    return end;
+    if (lastKeyVersion_ != version_) {
+        float end = 0;
+        for (const ClipCurve& c : curves_)
+            if (!c.times.empty()) end = std::max(end, c.times.back());
+        lastKeyTime_ = end;
+        lastKeyVersion_ = version_;
+    }
+    return lastKeyTime_;
 }
 
 void AnimationClip::setLength(float seconds) {

@@ -71,7 +71,8 @@ public:
 
     // The clip-local time at which a state whose clock reads `time` samples the curves.
     float wrapTime(float time, WrapMode mode) const;
-    // Bumped on every change of the curves, so bindings know to refresh.
+    // Bumped on every change of the curves, so bindings know to refresh. Keys written straight
+    // into the curve addCurve returns must be in place before the clip is played.
     unsigned version() const { return version_; }
 
 private:
@@ -81,6 +82,9 @@ private:
     std::vector<ClipCurve> curves_;
     float length_ = -1;
     unsigned version_ = 0;
+    // The last key's time, worked out once per version (every state asks every frame).
+    mutable float lastKeyTime_ = 0;
+    mutable unsigned lastKeyVersion_ = ~0u;
 };
 
 }  // namespace hunt

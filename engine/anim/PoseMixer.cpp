@@ -135,7 +135,7 @@ void PoseMixer::apply() {
                 float rest = 1 - t.weight;
                 q = {q.x + r.x * rest, q.y + r.y * rest, q.z + r.z * rest, q.w + r.w * rest};
             }
-            tr->setLocalRotation(q.normalized());
+            tr->setLocalRotation(q);  // which normalises it
             continue;
         }
         Vector3 v = t.weight < 1 ? t.vector + t.restVector * (1 - t.weight)
