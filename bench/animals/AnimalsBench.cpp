@@ -7,7 +7,8 @@
 //     (steadier than wall time on a shared machine):
 //       valgrind --tool=callgrind --toggle-collect='*steadyFrames*' bench_animals --benchmark_filter=Counted
 //   - BM_HuntSceneLoad: the hunting scene from load to its first frame, with the navmesh read from
-//     its cache (arg 0, goal: 100 ms) and baked (arg 1).
+//     the cache shipped in assets/navmesh, as at a player's first load (arg 0, goal: 100 ms), and
+//     baked (arg 1: no shipped cache, the writable one emptied before each load).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -132,6 +133,7 @@ void BM_HuntSceneLoad(benchmark::State& state) {
         auto engine = std::make_unique<Engine>();
         EngineServices services;
         services.navCacheFolder = cacheFolder().string();
+        services.shippedNavmesh = !bake;
         setUpEngine(*engine, HUNT_SOURCE_DIR "/assets", std::move(services));
         state.ResumeTiming();
         if (!engine->scenes().loadNow("KQ_MYGame_Play")) {
