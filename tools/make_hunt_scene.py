@@ -48,10 +48,11 @@ def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 
 
 def text(name, value, amin, amax, pos=(0, 0), size=(400, 60), font=28, color=(1, 1, 1, 1),
-         align="MiddleCenter", active=True):
-    return {"name": name, "layer": 5, "active": active, "components": [
-        rect(amin, amax, pos, size),
-        {"type": "Text", "text": value, "fontSize": font, "color": list(color), "alignment": align}]}
+         align="MiddleCenter", active=True, wrap=False):
+    label = {"type": "Text", "text": value, "fontSize": font, "color": list(color), "alignment": align}
+    if wrap:
+        label["wrap"] = True
+    return {"name": name, "layer": 5, "active": active, "components": [rect(amin, amax, pos, size), label]}
 
 
 def panel(name, color, children, active=False, amin=(0, 0), amax=(1, 1), size=(0, 0), pos=(0, 0)):
@@ -183,7 +184,7 @@ canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect(
     panel("BloodImage", (0.7, 0, 0, 0.45), []),
     panel("Fade", (0, 0, 0, 0), []),
     panel("ObjectivePanel", (0, 0, 0, 0.75), [
-        text("Briefing", "", C, C, (0, -60), (1000, 260), 30),
+        text("Briefing", "", C, C, (0, -60), (1000, 260), 30, wrap=True),
         button("OkButton", "OK", "OnObjectiveOk", C, C, (0, 140)),
     ], active=True),
     panel("PausePanel", (0, 0, 0, 0.7), [
