@@ -116,7 +116,12 @@ scope_overlay = {"name": "ScopeOverlay", "layer": 5, "active": False, "component
             {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]},
         {"name": "RightBar", "layer": 5, "components": [
             rect((1, 0), (1, 1), size=(1400, 0), pivot=(0, 0.5)),
-            {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]}]}
+            {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]},
+        # A ring round the centre in the plain reticle's colour: green over an animal.
+        {"name": "AimCue", "layer": 5, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), size=(180, 180)),
+            {"type": "Image", "sprite": "TouchRing", "color": [1, 0, 0, 0.7], "raycastTarget": False},
+            {"type": "ScopeAimCue", "Aim": "Canvas/Hud/CrossHair#Image", "alpha": 0.7}]}]}
 
 
 def each_gun(operation, **args):
