@@ -98,8 +98,6 @@ hud = panel("Hud", (0, 0, 0, 0), [
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
-    # Under the failed panel's title, above its buttons.
-    text("Timeup", "TIME UP", C, C, (0, -75), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
     text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30, active=False),
 ] + hunt_world.health_bars(panel, text) + [
     panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
@@ -208,6 +206,8 @@ canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect(
     ]),
     panel("LevelFailedPanel", (0.2, 0.03, 0.03, 0.8), [
         text("Title", "LEVEL FAILED", C, C, (0, -180), (800, 90), 56, (1, 0.5, 0.5, 1)),
+        # Under the title, above the buttons, drawn over the panel's red in amber.
+        text("Timeup", "TIME UP", C, C, (0, -75), (500, 80), 56, (1, 0.85, 0.3, 1), active=False),
         panel("FailedButtons", (0, 0, 0, 0), [
             button("RestartButton", "Restart", "OnTapRestart", C, C, (0, 20)),
             button("HomeButton", "Home", "OnTapHome", C, C, (0, 120)),
@@ -374,7 +374,7 @@ for r in rigs:
 
 scene = {"objects": [
     {"name": "Clock", "components": [{"type": "Timer", "timerText": "Canvas/Hud/TimerText#Text",
-                                       "Timeup": "Canvas/Hud/Timeup"}]},
+                                       "Timeup": "Canvas/LevelFailedPanel/Timeup"}]},
     controller,
     levels,
     {"name": "Briefing", "components": [{"type": "TypingText",
