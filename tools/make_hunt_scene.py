@@ -28,6 +28,7 @@ TEMPLATES[3], TEMPLATES[4] = "Deer", "Stag"
 SPOTS = [(-30, 0, 60), (0, 0, 75), (35, 0, 55), (-60, 0, 20), (60, 0, 25), (-45, 0, -35),
          (45, 0, -40), (0, 0, -70), (-62, 0, 58), (62, 0, -62)]
 GUNS = len(RIFLES)
+MAP_DOTS = 8  # the most animals a level places
 RIG = "players"
 HEAD = RIG + "/FPSCamera"
 
@@ -94,7 +95,18 @@ hud = panel("Hud", (0, 0, 0, 0), [
         rect(C, C, size=(40, 40)), {"type": "Image", "sprite": "AimReticle", "color": [1, 1, 1, 0.85],
                                     "raycastTarget": False}]},
     {"name": "Minimap", "layer": 5, "components": [
-        rect((0, 1), (0, 1), (110, -110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
+        rect((0, 1), (0, 1), (110, -110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]},
+        {"type": "MinimapView", "Ground": hunt_world.GROUND, "Span": 240,
+         "MapImage": "Canvas/Hud/Minimap/Map#Image", "PlayerArrow": "Canvas/Hud/Minimap/Player#Image",
+         "Dots": ["Canvas/Hud/Minimap/Dot%d#Image" % i for i in range(MAP_DOTS)]}],
+     "children": [
+         {"name": "Map", "layer": 5, "components": [
+             rect((0, 0), (1, 1), size=(-8, -8)), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False}]},
+     ] + [{"name": "Dot%d" % i, "layer": 5, "active": False, "components": [
+         rect(C, C, size=(9, 9)), {"type": "Image", "sprite": "TouchKnob", "color": [1, 0.2, 0.15, 1],
+                                   "raycastTarget": False}]} for i in range(MAP_DOTS)] + [
+         {"name": "Player", "layer": 5, "components": [
+             rect(C, C, size=(18, 18)), {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}]},
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
