@@ -74,6 +74,7 @@ public:
     static void describe(hunt::TypeBuilder<KQ_GamePlay_Handler>& t);
 
 private:
+    bool failed_ = false;  // Level_Failed has run in this scene
     void showPopup(const char* label, const char* amount, int coins);
     // Adds this frame's share to the loading bar; true once it is full.
     bool fillLoadingBar(float dt);

@@ -128,7 +128,8 @@ void Gun::lateUpdate() {
     if (!follow::followChk || !bullet) {
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->setEnabled(true);
-            if (gunCam) gunCam->setEnabled(true);
+            // Back to a raised scope, the rifle stays out of the view it looks through.
+            if (gunCam) gunCam->setEnabled(!(Zooming && HideGunWhileZooming));
         }
         if (followCam->enabled()) followCam->setEnabled(false);
     }
