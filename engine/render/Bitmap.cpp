@@ -15,10 +15,21 @@
 
 #include "engine/core/Log.h"
 
+// The PNG reader copies each IDAT chunk onto the end of its buffer, and for an empty first chunk
+// that is a copy of no bytes into a buffer not yet made: memcpy(nullptr, src, 0), which C leaves
+// undefined. The decoder's copies go through this one, which does nothing for no bytes.
+namespace {
+void* copyBytes(void* to, const void* from, size_t n) {
+    return n == 0 ? to : std::memcpy(to, from, n);
+}
+}  // namespace
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+#define memcpy copyBytes
 #include <stb/stb_image.h>
+#undef memcpy
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO

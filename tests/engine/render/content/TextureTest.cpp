@@ -57,6 +57,22 @@ TEST(Bitmap, RefusesBadAndOversizedData) {
     EXPECT_TRUE(Bitmap::decode(pngClaiming(1, 1), &error)) << error;  // the patch itself is harmless
 }
 
+// An IDAT chunk may be empty; a PNG that opens its image data with one decodes like the same PNG
+// without it (the empty chunk once made the decoder copy no bytes into a buffer not yet made).
+TEST(Bitmap, AnEmptyFirstImageDataChunkDecodesTheSame) {
+    Bitmap img(4, 3);
+    img.setPixel(1, 2, {10, 200, 30, 255});
+    std::vector<uint8_t> png = img.encodePng();
+    const size_t firstChunk = 8 + 12 + 13;  // signature, then IHDR: length, type, 13 bytes, CRC
+    ASSERT_EQ(std::memcmp(png.data() + firstChunk + 4, "IDAT", 4), 0);
+    const uint8_t emptyIdat[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    png.insert(png.begin() + firstChunk, std::begin(emptyIdat), std::end(emptyIdat));
+    std::string error;
+    auto decoded = Bitmap::decode(png, &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->pixels, img.pixels);
+}
+
 TEST(TextureFactory, GradientsRunEndToEnd) {
     Texture v = TextureFactory::verticalGradient(2, 5, Color::white(), Color::black());
     EXPECT_EQ(v.image.pixel(1, 0), (Color32{255, 255, 255, 255}));
