@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RendererVisibility.h"
 #include "engine/render/SceneFrameBuilder.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
@@ -16,6 +17,7 @@ struct FrameDrawer::Impl {
     std::unique_ptr<GlRenderer> renderer;
     SceneFrameBuilder builder;
     RenderFrame frame;
+    RendererVisibility visibility;
 };
 
 FrameDrawer::FrameDrawer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -42,6 +44,8 @@ void FrameDrawer::draw(Engine& engine) {
     impl_->builder.build(engine, impl_->frame);
     if (ui) fillInterface(*ui, impl_->frame);
     impl_->renderer->render(impl_->frame);
+    // What came into or went out of the cameras' view, told once the frame is drawn.
+    impl_->visibility.afterDraw(engine, impl_->builder.itemSources(), impl_->renderer->drawnItems());
 }
 
 void FrameDrawer::present() { impl_->window->swapBuffers(); }

@@ -20,7 +20,8 @@ public:
     static std::unique_ptr<FrameDrawer> open(bool headless, std::string& error);
     ~FrameDrawer();
 
-    // Builds this frame's draw list from the engine's components and draws it.
+    // Builds this frame's draw list from the engine's components and draws it, then tells the
+    // components whose renderers came into or went out of every camera's view (RendererVisibility).
     void draw(Engine& engine) override;
     void present();
     bool screenshot(const std::string& pngPath) const;

@@ -56,6 +56,7 @@ def model(i):
     return {"name": "Model", "layer": GUN_LAYER, "children": [
         part(i, "Stock", r["stock"]), part(i, "Barrel", metal), part(i, "Receiver", metal),
         part(i, "Trigger", metal), part(i, "Rings", metal), part(i, "Scope", "ScopeBlack"),
+        part(i, "Lens", "ScopeGlass"),
         part(i, "Bolt", metal), part(i, "Magazine", metal)]}
 
 

@@ -57,10 +57,11 @@ MATERIALS = {
     "DesertTexFased": mat((0.8, 0.65, 0.45, 1), "BarkNoise", (3, 1)),
     "MountainTexFased": mat((0.5, 0.42, 0.35, 1), "BarkNoise", (3, 1)),
     "SnowTexFased": mat((0.75, 0.7, 0.65, 1), "BarkNoise", (3, 1)),
-    # The scope glass reflects the sky of the environment.
-    "ScopeGlass": {"shader": "Standard", "color": [0.1, 0.12, 0.14, 0.6],
+    # The scope glass reflects the sky of the environment: a clear, faintly green-blue coated
+    # lens on both faces, a little of the sky head-on and more of it towards its rim.
+    "ScopeGlass": {"shader": "Transparent/Reflective", "color": [0.16, 0.3, 0.32, 0.12],
                    "textures": [{"name": "_Cube", "cubemap": "Forest"}],
-                   "floats": [{"name": "_Reflection", "value": 0.7}]},
+                   "floats": [{"name": "_Reflection", "value": 0.12}, {"name": "_Cull", "value": 0}]},
 }
 assert all(e + g in MATERIALS for e in ENVIRONMENTS for g, _ in GROUPS)
 

@@ -275,6 +275,11 @@ def rig(name, active, armed):
         # Behind the muzzle, where the bullet starts: turned toward the bullet, the camera looks
         # along the shot.
         {"name": "FollowEnd", "position": [-0.2, 0.06, -0.45]},
+        # The eyepiece's glass while the scope is raised: it reflects a little of the sky.
+        {"name": "ScopeGlass", "components": [
+            {"type": "MeshFilter", "mesh": "RifleScopeGlass"},
+            {"type": "MeshRenderer", "enabled": False, "materials": ["ScopeGlass"]},
+            {"type": "ScopeLens", "Overlay": "Canvas/ScopeOverlay", "ViewCamera": name + "/FPSCamera#Camera"}]},
         # Draws the organ markers (layer 8) over everything while the infrared view runs, zoomed
         # with the scope.
         {"name": "AnimalCamera", "components": [

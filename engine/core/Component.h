@@ -32,7 +32,8 @@ private:
 // A unit of behaviour attached to a game object. The engine calls the hooks at fixed moments:
 // awake when the object is created or first activated, onEnable, start once before the first
 // fixedUpdate or update, fixedUpdate every physics step, update every frame, lateUpdate after all
-// updates, onTriggerEnter when a trigger is entered, onDisable, onDestroy.
+// updates, onTriggerEnter when a trigger is entered, onBecameVisible and onBecameInvisible when
+// what the object draws comes into or goes out of every camera's view, onDisable, onDestroy.
 class Component : public Object {
 public:
     ~Component() override;
@@ -80,6 +81,11 @@ public:
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void onTriggerEnter(Component* /*other collider*/) {}
+    // Called by the drawing after a frame is drawn, once per change: onBecameVisible when a
+    // renderer on this object or below it is drawn by some camera after none was, onBecameInvisible
+    // when none of them is drawn by any camera any more. Never without drawing (headless).
+    virtual void onBecameVisible() {}
+    virtual void onBecameInvisible() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -89,11 +95,13 @@ public:
         bool started = false;
         bool enabledCalled = false;  // onEnable ran and onDisable has not
         bool destroying = false;
-        int slot[3] = {-1, -1, -1};  // indexes in the engine's fixedUpdate, update, lateUpdate lists
+        int slot[4] = {-1, -1, -1, -1};  // indexes in the engine's fixedUpdate, update, lateUpdate
+                                         // and visibility-listener lists
         bool running = false;        // started, enabled and in the lists
         bool pendingStart = false;
         bool destroyPending = false;  // destroyed at the end of this frame: gets no first-frame call
         uint64_t calledInPass[3] = {0, 0, 0};  // the engine's dispatch run that last called each hook
+        bool seenByCamera = false;  // onBecameVisible was the last of the two called
     };
     State& engineState() { return state_; }
     const State& engineState() const { return state_; }

@@ -167,8 +167,8 @@ void Engine::addBehaviour(Component* c) {
     }
     st.running = true;
     const TypeInfo* type = c->typeInfo();
-    const bool wants[3] = {type->hasFixedUpdate, type->hasUpdate, type->hasLateUpdate};
-    for (int h = 0; h < 3; ++h) {
+    const bool wants[4] = {type->hasFixedUpdate, type->hasUpdate, type->hasLateUpdate, type->hasVisibilityHooks};
+    for (int h = 0; h < 4; ++h) {
         if (!wants[h]) continue;
         st.slot[h] = static_cast<int>(behaviours_[h].size());
         behaviours_[h].push_back(c);
@@ -178,11 +178,12 @@ void Engine::addBehaviour(Component* c) {
 void Engine::removeBehaviour(Component* c) {
     Component::State& st = c->engineState();
     if (st.running) {
-        for (int h = 0; h < 3; ++h) {
+        for (int h = 0; h < 4; ++h) {
             if (st.slot[h] >= 0) behaviours_[h][st.slot[h]] = nullptr;
             st.slot[h] = -1;
         }
         st.running = false;
+        st.seenByCamera = false;  // enabled again, it starts unseen
         behavioursDirty_ = true;
     }
     st.pendingStart = false;
@@ -190,7 +191,7 @@ void Engine::removeBehaviour(Component* c) {
 
 void Engine::compactBehaviours() {
     if (!behavioursDirty_) return;
-    for (int h = 0; h < 3; ++h) {
+    for (int h = 0; h < 4; ++h) {
         std::vector<Component*>& list = behaviours_[h];
         size_t w = 0;
         for (size_t r = 0; r < list.size(); ++r) {

@@ -104,9 +104,12 @@ public:
     void unloadScene(Scene& scene);
 
     size_t behaviourCount() const;
+    // Running components that override onBecameVisible or onBecameInvisible, for the drawing to
+    // call; an entry is null while a removed one waits for the end of the frame.
+    const std::vector<Component*>& visibilityListeners() const { return behaviours_[VisibilityList]; }
 
 private:
-    enum Hook { FixedHook, UpdateHook, LateHook };
+    enum Hook { FixedHook, UpdateHook, LateHook, VisibilityList };
     void flushStarts();
     void addBehaviour(Component* c);
     void removeBehaviour(Component* c);
@@ -129,7 +132,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
-    std::vector<Component*> behaviours_[3];
+    std::vector<Component*> behaviours_[4];
     // Refs: a component may be destroyed while it waits for its first-frame call.
     std::vector<ObjectRef> pendingStart_;
     std::vector<ObjectRef> startScratch_;

@@ -183,6 +183,8 @@ TypeInfo makeTypeInfo(const char* name) {
         info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
         info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+        info.hasVisibilityHooks = !std::is_same_v<decltype(&T::onBecameVisible), void (Component::*)()> ||
+                                  !std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info.create = [] { return std::unique_ptr<Component>(new T()); };
     }

@@ -53,6 +53,7 @@ public:
     std::function<bool(const Component*)> isInstance;    // components: dynamic type test
     // Which per-frame hooks the class overrides; the engine only calls those.
     bool hasFixedUpdate = true, hasUpdate = true, hasLateUpdate = true;
+    bool hasVisibilityHooks = false;  // onBecameVisible or onBecameInvisible
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<StaticFieldInfo> statics;

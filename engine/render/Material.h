@@ -40,8 +40,11 @@ struct MaterialFloat {
 //
 // The shader name picks the look: names starting "Unlit" are unlit, names containing
 // "Transparent" or starting "Particles" are alpha-blended. Floats the drawing reads:
-// "_Reflection" (strength of the "_Cube" term, default 0.6), "_Cull" (0 draws both sides),
+// "_Reflection" (the share of the "_Cube" term head-on, default 0.6; it grows to all of it at
+// grazing angles, as glass reflects), "_Cull" (0 draws both sides),
 // "_Cutoff" (above 0, texels with less alpha are cut out: foliage).
+// A transparent material with a "_Cube" is glass: its colour's alpha is what the glass itself
+// takes of the light passing through it, and the reflection lies over the rest (the scope lens).
 // Ground: textures "_GroundMid", "_GroundHigh", "_GroundSteep" blend over the main texture by
 // world height ("_MidHeight", "_HighHeight", over +-"_HeightBand" metres) and by slope
 // ("_Steepness", 1 - normal.y, from 0 flat to 1 sheer).

@@ -103,7 +103,7 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
         if (auto rifle = RifleMeshes::named(name)) return std::make_unique<MeshAsset>(rifle);
         error = "no Mesh named '" + name +
                 "' (primitives: Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad; rifle parts: "
-                "Rifle0.Barrel .. Rifle5.Trigger, RifleCasing)";
+                "Rifle0.Barrel .. Rifle5.Trigger, RifleCasing, RifleScopeGlass)";
         return nullptr;
     });
     assets.setLoader("Texture", [reg](const std::string& name, std::string& error)

@@ -127,11 +127,15 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
     }
 
     frame.items.clear();
+    sources_.clear();
     batched_.clear();
     for (StaticBatchRoot* root : rs.staticBatchRoots()) {
         if (!root->isActiveAndEnabled() || !root->isBuilt()) continue;
         for (const DrawItem& item : root->items())
-            if (visible(seen, item.layer)) frame.items.push_back(item);
+            if (visible(seen, item.layer)) {
+                frame.items.push_back(item);
+                sources_.push_back(nullptr);
+            }
         root->appendMembers(batched_);
     }
     std::sort(batched_.begin(), batched_.end());
@@ -152,6 +156,7 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
             item.skin = skin;
             item.material = toRenderMaterial(r->materialAt(i));
             item.layer = layer;
+            sources_.push_back(r);
         }
     }
 

@@ -29,8 +29,13 @@ public:
     static FogSettings toFog(const RenderSettings::Values& settings);
     static SkySettings toSky(const Material* skybox);
 
+    // The renderer each item of the last frame built was made from, by item index (null for the
+    // merged meshes of a static batch).
+    const std::vector<const Renderer*>& itemSources() const { return sources_; }
+
 private:
     std::vector<const Renderer*> batched_;  // sorted; reused between frames
+    std::vector<const Renderer*> sources_;  // parallel to the frame's items
 };
 
 }  // namespace hunt

@@ -22,6 +22,7 @@
 #include "game/animals/PrisonDogcontroller.h"
 #include "game/animals/ScoreManager.h"
 #include "game/animals/damageGiver.h"
+#include "game/rifle/ShotLanding.h"
 
 using namespace hunt;
 
@@ -48,4 +49,6 @@ void registerAnimalsTypes() {
     types.add<Hit_Lungs>();
     types.add<Hit_Body>();
     types.add<Hit_Normal>();
+    // The animals take fright at a shot landing near them.
+    ShotLanding::addListener(&AnimalAI::ShotLanded);
 }

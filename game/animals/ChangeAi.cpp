@@ -28,6 +28,8 @@ void ChangeAi::update() {
     }
 }
 
+void ChangeAi::onBecameInvisible() { Log::info("visible"); }
+
 void ChangeAi::InstiateAggrasiveAnimal() {
     Log::info("Its Working Change");
     Engine& engine = Engine::current();

@@ -4,7 +4,8 @@
 #include "game/animals/AnimalAI.h"
 
 // Turns a passive animal into its aggressive model as soon as the player comes within
-// max_followdistance metres.
+// max_followdistance metres. When no camera sees the animal any more it writes "visible" to the
+// log, and does nothing else.
 class ChangeAi : public hunt::Component {
     HUNT_COMPONENT(ChangeAi)
 public:
@@ -17,6 +18,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onBecameInvisible() override;
     void InstiateAggrasiveAnimal();
 
     static void describe(hunt::TypeBuilder<ChangeAi>& t);

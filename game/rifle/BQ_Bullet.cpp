@@ -13,6 +13,7 @@
 #include "game/rifle/BQ_ActionPreset.h"
 #include "game/rifle/BQ_BulletHiter.h"
 #include "game/rifle/Gun.h"
+#include "game/rifle/ShotLanding.h"
 #include "game/rifle/ShotRays.h"
 
 using namespace hunt;
@@ -147,6 +148,7 @@ bool BQ_Bullet::strikeRay(bool first) {
         if (hitcount >= HitCountMax) break;
         ++handled;
         (first ? firsthited : hited) = true;
+        ShotLanding::report(hit.point);
         Collider* collider = hit.collider;
         GameObject* struck = collider->gameObject();
         if (Rigidbody* body = collider->attachedRigidbody()) body->addForce(direction * static_cast<float>(HitForce));
@@ -232,7 +234,12 @@ void BQ_Bullet::runningLookAhead() {
     }
 }
 
-void BQ_Bullet::LifeEnd() { finish(0); }
+void BQ_Bullet::LifeEnd() {
+    // A bullet still flying lands where it is now; one that has struck and is finished already
+    // said where.
+    if (!destroyed) ShotLanding::report(transform()->position());
+    finish(0);
+}
 
 void BQ_Bullet::finish(float delay) {
     // A camera riding on the bullet (the rifle's follow camera) gets off first: the bullet's

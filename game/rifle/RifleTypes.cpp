@@ -7,6 +7,7 @@
 #include "game/rifle/FPSInputControllerMobile.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
+#include "game/rifle/ScopeLens.h"
 #include "game/rifle/ShellDrop.h"
 #include "game/rifle/ThermalCamView.h"
 #include "game/rifle/follow.h"
@@ -54,4 +55,5 @@ void registerRifleTypes() {
     types.add<bulletDetector>();
     types.add<camRAy>();
     types.add<SmoothFollow>();
+    types.add<ScopeLens>();
 }

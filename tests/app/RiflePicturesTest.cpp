@@ -5,8 +5,11 @@
 #include <iostream>
 
 #include "DemoSceneFixture.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CubemapAsset.h"
+#include "engine/render/Material.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
 #include "game/menus/Guns_Selection_PP.h"
 #include "game/rifle/Gun.h"
@@ -32,6 +35,17 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(1.f / 60);
+    }
+    // The mean colour of a region.
+    static Color32 mean(const Bitmap& img, Region r) {
+        long sum[3] = {0, 0, 0};
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                const Color32 c = img.pixel(x, y);
+                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+            }
+        const long n = static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+        return {uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n), 255};
     }
     // The share of pixels in a region that are (nearly) black.
     static double blackShare(const Bitmap& img, Region r) {
@@ -93,6 +107,47 @@ TEST_F(RiflePicturesTest, AtRestThroughTheScopeAtEachStepAndMidBolt) {
     const Bitmap bolt = shot();
     keep(bolt, "mid_bolt");
     EXPECT_GT(meanDifference(bolt, rest, rifleCorner), 5) << "the rifle rolls and the bolt comes back";
+}
+
+TEST_F(RiflePicturesTest, TheScopeGlassShowsTheCubeMapTheEnvironmentGivesIt) {
+    // The scope glass's cube map swapped for a red and then a blue sky: the eyepiece of the rifle
+    // at rest and the glass in front of the eye through the raised scope both take its colour.
+    KQ_GamePlay_Handler::instance->OnObjectiveOk();
+    frames(40);
+    Gun* gun = Gun::instance.get();
+    ASSERT_TRUE(gun);
+    auto* glass = engine.assets().get<Material>("ScopeGlass");
+    ASSERT_TRUE(glass && glass->getCubemap("_Cube")) << "the environment gave the glass a cube map";
+    CubemapAsset* given = glass->getCubemap("_Cube");
+    CubemapAsset red(CubeMap::fromGradient(8, Color::red(), Color::red(), Color::red()));
+    CubemapAsset blue(CubeMap::fromGradient(8, Color::blue(), Color::blue(), Color::blue()));
+
+    // The eyepiece's centre on the screen: rifle 5's scope is 0.38 m long.
+    const Vector3 eyepiece = gun->transform()->find("Model/Lens")->transformPoint({0, 0.05f, -0.19f});
+    const Vector3 at = gun->gunCam->worldToScreenPoint(eyepiece);
+    const int x = static_cast<int>(at.x), y = 720 - static_cast<int>(at.y);
+    const Region lens{x - 4, y - 4, x + 4, y + 4};
+    glass->setCubemap("_Cube", &red);
+    const Bitmap restRed = shot();
+    keep(restRed, "lens_red_sky");
+    glass->setCubemap("_Cube", &blue);
+    const Bitmap restBlue = shot();
+    const Color32 r = mean(restRed, lens), b = mean(restBlue, lens);
+    EXPECT_GT(r.r, b.r + 15) << "a red sky in the eyepiece";
+    EXPECT_GT(b.b, r.b + 15) << "a blue sky in the eyepiece";
+
+    gun->Zooming = true;
+    frames(25);
+    const Region centre{560, 280, 720, 440};
+    const Bitmap scopedBlue = shot();
+    glass->setCubemap("_Cube", &red);
+    const Bitmap scopedRed = shot();
+    keep(scopedRed, "scoped_red_sky");
+    const Color32 sr = mean(scopedRed, centre), sb = mean(scopedBlue, centre);
+    EXPECT_GT(sr.r, sb.r + 8) << "a faint red over the view through the scope";
+    EXPECT_GT(sb.b, sr.b + 8) << "a faint blue";
+    EXPECT_LT(sr.r, sb.r + 60) << "faint only";
+    glass->setCubemap("_Cube", given);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/content/RifleMeshes.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
@@ -157,6 +158,45 @@ Mesh scope(const Look& k) {
     return place(m, {0, kRifleScopeHeight, 0.0f});
 }
 
+// A lens: a shallow spherical cap of `radius` whose crown stands `dome` out along `facing` (+1
+// looks along +Z, -1 along -Z) from the plane z = 0, with the sphere's own smooth normals.
+Mesh lensCap(float radius, float dome, float facing, int segments = 24, int rings = 6) {
+    Mesh m;
+    // The sphere through the rim and the crown: centre on the axis, `sphere` behind the crown.
+    const float sphere = (radius * radius + dome * dome) / (2 * dome);
+    const Vector3 centre{0, 0, facing * (dome - sphere)};
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float r = radius * static_cast<float>(ring) / static_cast<float>(rings);
+        const float z = facing * (std::sqrt(sphere * sphere - r * r) - (sphere - dome));
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 6.2831853f * static_cast<float>(s) / static_cast<float>(segments);
+            const Vector3 p{r * std::cos(a), r * std::sin(a), z};
+            m.positions.push_back(p);
+            m.normals.push_back((p - centre).normalized());
+            m.uvs.push_back({0.5f + 0.5f * p.x / radius, 0.5f + 0.5f * p.y / radius});
+        }
+    }
+    const auto at = [segments](int ring, int s) { return static_cast<uint32_t>(ring * (segments + 1) + s); };
+    for (int ring = 0; ring < rings; ++ring)
+        for (int s = 0; s < segments; ++s) {
+            uint32_t a = at(ring, s), b = at(ring, s + 1), c = at(ring + 1, s + 1), d = at(ring + 1, s);
+            // Clockwise seen from the side the crown faces.
+            if (facing < 0) std::swap(b, d);
+            m.indices.insert(m.indices.end(), {a, d, c, a, c, b});
+        }
+    return m;
+}
+
+// The glass at both ends of the scope: the objective in the front bell, the ocular at the
+// eyepiece, each inside a rim of the tube.
+Mesh lens(const Look& k) {
+    const float half = k.scopeLength / 2, ocular = 0.0195f;
+    Mesh m;
+    add(m, lensCap(k.objective * 0.86f, k.objective * 0.12f, 1), {0, kRifleScopeHeight, half});
+    add(m, lensCap(ocular * 0.78f, ocular * 0.14f, -1), {0, kRifleScopeHeight, -half});
+    return m;
+}
+
 Mesh rings(const Look&) {
     Mesh m;
     const float y = kRifleScopeHeight, r = 0.0127f + 0.003f;
@@ -222,13 +262,14 @@ Mesh build(int rifle, std::string_view part) {
     if (part == "Stock") return stock(k);
     if (part == "Scope") return scope(k);
     if (part == "Rings") return rings(k);
+    if (part == "Lens") return lens(k);
     if (part == "Bolt") return bolt(k);
     if (part == "Magazine") return magazine(k);
     return trigger(k);
 }
 
 bool isPart(std::string_view part) {
-    for (const char* p : {"Barrel", "Receiver", "Stock", "Scope", "Rings", "Bolt", "Magazine", "Trigger"})
+    for (const char* p : {"Barrel", "Receiver", "Stock", "Scope", "Rings", "Lens", "Bolt", "Magazine", "Trigger"})
         if (part == p) return true;
     return false;
 }
@@ -243,6 +284,8 @@ std::shared_ptr<const Mesh> named(std::string_view name) {
     std::shared_ptr<const Mesh> mesh;
     if (name == "RifleCasing") {
         mesh = std::make_shared<const Mesh>(casing());
+    } else if (name == "RifleScopeGlass") {
+        mesh = std::make_shared<const Mesh>(lensCap(1, 0.08f, -1, 48, 8));
     } else if (name.size() > 7 && name.substr(0, 5) == "Rifle" && name[6] == '.' && name[5] >= '0' &&
                name[5] < '0' + kRifleCount && isPart(name.substr(7))) {
         mesh = std::make_shared<const Mesh>(build(name[5] - '0', name.substr(7)));

@@ -313,8 +313,17 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 view = normalize(vWorld - uCameraPos);
-    c.rgb = mix(c.rgb, texture(uCube, reflect(view, n)).rgb, uReflection);
-    fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
+    // Glass: uReflection of the cube's light head-on, rising to all of it at grazing angles
+    // (Schlick's approximation of Fresnel's law). The colour's alpha is what the glass itself
+    // takes of the light passing through, tinted by its colour; the reflection lies on top, so
+    // a clear lens (low alpha) shows mostly what is behind it and a faint reflection.
+    float k = 1.0 - clamp(-dot(view, n), 0.0, 1.0);
+    float k2 = k * k;
+    float f = uReflection + (1.0 - uReflection) * k2 * k2 * k;
+    float through = (1.0 - c.a) * (1.0 - f);
+    float a = 1.0 - through;
+    c.rgb = (c.rgb * c.a * (1.0 - f) + texture(uCube, reflect(view, n)).rgb * f) / max(a, 1e-4);
+    fragColor = vec4(mix(uFogColor, c.rgb, vFog), a);
 #else
     fragColor = vColor;
 #endif

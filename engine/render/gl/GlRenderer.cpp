@@ -149,6 +149,7 @@ struct GlRenderer::Impl {
     };
     std::vector<const RenderCamera*> cameraOrder;
     std::vector<Entry> opaque, transparent;
+    std::vector<uint8_t> drawn;  // by item index: some camera drew it this frame
     BillboardGeometry billboards{{}, {}, {}};
     InterfaceGeometry interfaceGeometry{1, 1};
     std::vector<GlyphQuad> glyphs;
@@ -690,8 +691,10 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
             continue;
         }
         auto& list = item.material.transparent ? transparent : opaque;
+        const size_t index = static_cast<size_t>(&item - frame.items.data());
         if (gpu->chunks.empty()) {
             list.push_back({&item, gpu, nullptr, (c - cam.position).sqrMagnitude()});
+            drawn[index] = 1;
             continue;
         }
         bool any = false;
@@ -705,6 +708,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
             any = true;
         }
         ++(any ? stats.itemsDrawn : stats.itemsCulled);
+        if (any) drawn[index] = 1;
     }
     // Opaque front to back: the depth test then rejects hidden pixels before they are shaded,
     // which matters more to a software rasteriser than state changes do.
@@ -840,6 +844,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     d.unflushedTriangles = 0;
     d.targetWidth = d.window->drawableWidth();
     d.targetHeight = d.window->drawableHeight();
+    d.drawn.assign(frame.items.size(), 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
     glCullFace(GL_BACK);
@@ -869,6 +874,7 @@ void GlRenderer::render(const RenderFrame& frame) {
 }
 
 const RenderStats& GlRenderer::stats() const { return impl_->stats; }
+const std::vector<uint8_t>& GlRenderer::drawnItems() const { return impl_->drawn; }
 
 Bitmap GlRenderer::readPixels() const {
     int w = impl_->window->drawableWidth(), h = impl_->window->drawableHeight();

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderFrame.h"
@@ -38,6 +40,9 @@ public:
     // than two frames behind, whether or not anything swaps buffers (FramePacer).
     void render(const RenderFrame& frame);
     const RenderStats& stats() const;
+    // By item index of the last frame rendered: 1 where some camera drew the item (a layer it
+    // draws, inside its view; hidden behind something else still counts), 0 where none did.
+    const std::vector<uint8_t>& drawnItems() const;
 
     // The drawn picture, rows top to bottom. Waits for drawing to finish.
     Bitmap readPixels() const;

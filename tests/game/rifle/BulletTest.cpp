@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/rifle/BQ_ActionPreset.h"
 #include "game/rifle/BulletFollower.h"
+#include "game/rifle/ShotLanding.h"
 #include "game/rifle/follow.h"
 #include "tests/game/rifle/ShotRangeFixture.h"
 
@@ -11,6 +12,9 @@ using namespace hunt;
 namespace {
 
 class BulletTest : public ShotRangeFixture {};
+
+std::vector<Vector3> landings;
+void recordLanding(Vector3 point) { landings.push_back(point); }
 
 TEST_F(BulletTest, AReceiverWithin20MetresIsStruckOnTheFirstRayWithoutTheStrikeHook) {
     on("Near");
@@ -78,6 +82,27 @@ TEST_F(BulletTest, ABulletThatMeetsNothingEnds3SecondsIntoItsFlight) {
     fire();
     const int n = untilGone(400);
     EXPECT_NEAR(n, 180, 2);  // frames of 1/60 s
+}
+
+TEST_F(BulletTest, EveryShotSaysWhereItLandsOnce) {
+    // A strike on a bare box (the ground, a rock), on a hit receiver (an animal), and a shot that
+    // meets nothing, which lands where its flight runs out: 3 s at 790 m/s along +Z.
+    ShotLanding::addListener(&recordLanding);
+    ShotLanding::addListener(&recordLanding);  // a second add changes nothing
+    struct Case {
+        const char* target;
+        float z, within;  // the flight's end is known to a physics step's flight
+    };
+    for (Case c : {Case{"Rock", 29.5f, 1e-3f}, Case{"Target", 59.5f, 1e-3f}, Case{nullptr, 2370, 16}}) {
+        GameObject* target = c.target ? on(c.target) : nullptr;
+        landings.clear();
+        fire();
+        untilGone(400);
+        ASSERT_EQ(landings.size(), 1u) << (c.target ? c.target : "nothing");
+        EXPECT_NEAR(landings[0].z, c.z, c.within) << (c.target ? c.target : "nothing");
+        EXPECT_NEAR(landings[0].x, 0, 1e-3f);
+        if (target) target->setActive(false);
+    }
 }
 
 TEST_F(BulletTest, WithNoPresetsBulletsFlyUnwatched) {

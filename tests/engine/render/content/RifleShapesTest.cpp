@@ -79,7 +79,7 @@ TEST(ShapeMesh, ALatheTurnsTheProfileAboutZWithNormalsAwayFromTheAxis) {
 TEST(RifleMeshes, EveryRifleHasEveryPartAtARiflesSize) {
     for (int i = 0; i < RifleMeshes::kRifleCount; ++i) {
         Bounds all{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
-        for (const char* part : {"Barrel", "Receiver", "Stock", "Scope", "Rings", "Bolt", "Magazine", "Trigger"}) {
+        for (const char* part : {"Barrel", "Receiver", "Stock", "Scope", "Rings", "Lens", "Bolt", "Magazine", "Trigger"}) {
             const std::string name = "Rifle" + std::to_string(i) + "." + part;
             auto mesh = RifleMeshes::named(name);
             ASSERT_TRUE(mesh) << name;
@@ -96,6 +96,7 @@ TEST(RifleMeshes, EveryRifleHasEveryPartAtARiflesSize) {
         EXPECT_LT(all.max.x - all.min.x, 0.15f) << "rifle " << i;
     }
     EXPECT_TRUE(RifleMeshes::named("RifleCasing"));
+    EXPECT_TRUE(RifleMeshes::named("RifleScopeGlass"));
     for (const char* bad : {"Rifle6.Barrel", "Rifle0.Sling", "Rifle0", "Rifle0Barrel", "rifle0.Barrel", ""})
         EXPECT_FALSE(RifleMeshes::named(bad)) << bad;
 }
