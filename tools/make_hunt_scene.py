@@ -92,8 +92,9 @@ hud = panel("Hud", (0, 0, 0, 0), [
     {"name": "CrossHair", "layer": 5, "components": [
         rect(C, C, size=(40, 40)), {"type": "Image", "sprite": "AimReticle", "color": [1, 1, 1, 0.85],
                                     "raycastTarget": False}]},
+    # Top left, under the player's health bar: the bottom left is the touch stick's.
     {"name": "Minimap", "layer": 5, "components": [
-        rect((0, 1), (0, 1), (110, -110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
+        rect((0, 0), (0, 0), (100, 195), (160, 160)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
@@ -161,7 +162,7 @@ touch_panel = {"name": "TouchControls", "layer": 5, "active": False, "components
     area_image("JumpArea", "JUMP"), area_image("BreathArea", "HOLD"),
     gun_button("ZoomInButton", "+", "ZoomButton", (1, 0.5), (1, 0.5), (-180, -150), (90, 90)),
     gun_button("ZoomOutButton", "-", "ZoomButton1", (1, 0.5), (1, 0.5), (-180, -40), (90, 90)),
-    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -40), (100, 100)),
+    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -20), (100, 100)),
     {"name": "ZoomSlider", "layer": 5, "active": False, "components": [
         rect((1, 0.5), (1, 0.5), (-70, -80), (44, 300)),
         {"type": "Image", "color": [0, 0, 0, 0.35]},
