@@ -68,7 +68,9 @@ void setUpEngine(Engine& engine, const std::string& packagedFolder, EngineServic
     engine.addSystem(std::make_unique<PrefsSystem>(services.prefs ? std::move(services.prefs) : PrefStore::open("")));
     engine.addSystem(std::make_unique<AnalyticsService>(services.analyticsFile));
     PhysicsSystem::install(engine);
-    NavSystem::install(engine, services.navCacheFolder);
+    const bool shipped = services.shippedNavmesh && !packagedFolder.empty();
+    NavSystem::install(engine, services.navCacheFolder,
+                       shipped ? packagedFolder + "/navmesh" : std::string());
     RenderSystem::install(engine);
     installSpriteLoader(engine.assets());
     AnimationSystem::install(engine);

@@ -21,6 +21,7 @@ struct EngineServices {
     std::string analyticsFile;         // empty: events kept in memory only
     AudioDeviceOptions audio = nullAudio();  // the null back end keeps a play log
     std::string navCacheFolder;        // empty: navigation meshes are baked at every load
+    bool shippedNavmesh = true;        // read the navmesh caches of the packaged folder (navmesh/)
 };
 
 // Registers every component type of the engine and the game, points the engine at the packaged

@@ -4,7 +4,8 @@
 //     the difference is what the animals cost a frame (goal: 0.1 ms on one core), and a steady
 //     frame should allocate nothing (the counter allocs/frame).
 //   - BM_HuntSceneLoad: the hunting scene from load to its first frame, with the navmesh read from
-//     its cache (arg 0, goal: 100 ms) and baked (arg 1).
+//     the cache shipped in assets/navmesh, as at a player's first load (arg 0, goal: 100 ms), and
+//     baked (arg 1: no shipped cache, the writable one emptied before each load).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -107,6 +108,7 @@ void BM_HuntSceneLoad(benchmark::State& state) {
         auto engine = std::make_unique<Engine>();
         EngineServices services;
         services.navCacheFolder = cacheFolder().string();
+        services.shippedNavmesh = !bake;
         setUpEngine(*engine, HUNT_SOURCE_DIR "/assets", std::move(services));
         state.ResumeTiming();
         if (!engine->scenes().loadNow("KQ_MYGame_Play")) {

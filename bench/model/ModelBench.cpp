@@ -85,8 +85,11 @@ void BM_SkinnedAnimalsFrame(benchmark::State& state) {
     Log::setQuiet(false);
 }
 
-// Reading the eight species from their files: container, JSON, buffers, PNG textures, clips.
+// Reading the eight species from their files: container, JSON, buffers, clips, the textures'
+// headers (pixels:0, goal 50 ms); and with every texture's pixels decoded as well, as the first
+// drawn frame of all eight then asks for them (pixels:1).
 void BM_LoadAllSpecies(benchmark::State& state) {
+    const bool pixels = state.range(0) == 1;
     size_t triangles = 0;
     for (auto _ : state) {
         triangles = 0;
@@ -98,13 +101,16 @@ void BM_LoadAllSpecies(benchmark::State& state) {
                 return;
             }
             triangles += m->triangleCount();
+            if (pixels)
+                for (const auto& t : m->textures) benchmark::DoNotOptimize(t->texture());
         }
     }
     state.counters["triangles"] = double(triangles);
 }
 
 BENCHMARK(BM_SkinnedAnimalsFrame)->ArgName("skin")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(BM_LoadAllSpecies)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_LoadAllSpecies)->ArgName("pixels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)->Repetitions(3);
 
 }  // namespace
 }  // namespace hunt

@@ -6,11 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <set>
 
 #include <tiny_gltf.h>
-#include <nlohmann/json.hpp>
 
 namespace hunt {
 
@@ -63,46 +61,18 @@ bool checkContainer(std::span<const uint8_t> b, std::string& why) {
     return true;
 }
 
-// tinygltf hands an image's buffer view to the image callback without checking that the view lies
-// within its buffer, so every buffer view is checked here first: buffer in range, offset and
-// length within the buffer's bytes (the BIN chunk for the file's own buffer). A JSON chunk that
-// does not parse is left to tinygltf, which refuses it in its own words.
-bool checkBufferViews(std::span<const uint8_t> b, std::string& why) {
-    using nlohmann::json;
-    const size_t jsonLength = u32(b, 12);
-    const json doc = json::parse(b.begin() + 20, b.begin() + 20 + static_cast<std::ptrdiff_t>(jsonLength),
-                                 nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return true;
-    size_t binLength = 0;
-    const size_t bin = 20 + jsonLength;
-    if (b.size() - bin >= 8 && std::memcmp(b.data() + bin + 4, "BIN\0", 4) == 0) binLength = u32(b, bin);
-    auto count = [](const json& o, const char* key, uint64_t fallback) -> std::optional<uint64_t> {
-        auto it = o.find(key);
-        if (it == o.end()) return fallback;
-        if (!it->is_number_unsigned()) return std::nullopt;
-        return it->get<uint64_t>();
-    };
-    std::vector<uint64_t> sizes;
-    if (auto buffers = doc.find("buffers"); buffers != doc.end() && buffers->is_array()) {
-        for (const json& buffer : *buffers) {
-            auto length = buffer.is_object() ? count(buffer, "byteLength", 0) : std::nullopt;
-            if (!length) {
-                why = "a buffer without a byte length";
-                return false;
-            }
-            sizes.push_back(buffer.contains("uri") ? *length : std::min<uint64_t>(*length, binLength));
-        }
-    }
-    auto views = doc.find("bufferViews");
-    if (views == doc.end() || !views->is_array()) return true;
-    for (size_t i = 0; i < views->size(); ++i) {
-        const json& view = (*views)[i];
-        const std::optional<uint64_t> none;
-        const auto buffer = view.is_object() ? count(view, "buffer", UINT64_MAX) : none;
-        const auto offset = view.is_object() ? count(view, "byteOffset", 0) : none;
-        const auto length = view.is_object() ? count(view, "byteLength", UINT64_MAX) : none;
-        const uint64_t b = buffer.value_or(UINT64_MAX), o = offset.value_or(UINT64_MAX), n = length.value_or(UINT64_MAX);
-        if (!buffer || !offset || !length || b >= sizes.size() || o > sizes[b] || n > sizes[b] - o) {
+// tinygltf hands an image's buffer view to the image callback without checking that the view
+// lies within its buffer, so the callback reads nothing from it: once the file is parsed, every
+// buffer view is checked against the bytes its buffer really holds, and an image is taken from
+// its view only then (Converter::imageBytes). An image from a data URI comes decoded by tinygltf
+// and is kept as it is.
+bool checkBufferViews(const tinygltf::Model& m, std::string& why) {
+    for (size_t i = 0; i < m.bufferViews.size(); ++i) {
+        const tinygltf::BufferView& v = m.bufferViews[i];
+        const bool inside = v.buffer >= 0 && v.buffer < static_cast<int>(m.buffers.size()) &&
+                            v.byteOffset <= m.buffers[v.buffer].data.size() &&
+                            v.byteLength <= m.buffers[v.buffer].data.size() - v.byteOffset;
+        if (!inside) {
             why = "buffer view " + std::to_string(i) + " reaches past its buffer";
             return false;
         }
@@ -110,10 +80,9 @@ bool checkBufferViews(std::span<const uint8_t> b, std::string& why) {
     return true;
 }
 
-// Image bytes are kept as they are and decoded by our own decoder, with its size limits.
 bool keepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
                     const unsigned char* bytes, int size, void*) {
-    image->image.assign(bytes, bytes + size);
+    if (image->bufferView < 0) image->image.assign(bytes, bytes + size);
     image->as_is = true;
     return true;
 }
@@ -358,9 +327,9 @@ private:
                 }
                 const int src = m_.textures[t].source;
                 if (!decoded.count(src)) {
-                    const std::vector<unsigned char>& bytes = m_.images[src].image;
                     std::string bad;
-                    auto tex = TextureAsset::decode({bytes.data(), bytes.size()}, &bad);
+                    // Decoded when first drawn: a level draws few of the species it holds.
+                    auto tex = TextureAsset::decodeLater(imageBytes(m_.images[src]), &bad);
                     if (!tex) {
                         why = "image " + std::to_string(src) + ": " + bad;
                         return false;
@@ -377,6 +346,14 @@ private:
             out_.materials.push_back(std::move(mat));
         }
         return true;
+    }
+
+    // An image's encoded bytes: its buffer view (checked by checkBufferViews), or what tinygltf
+    // decoded from its data URI.
+    std::span<const uint8_t> imageBytes(const tinygltf::Image& image) const {
+        if (image.bufferView < 0) return {image.image.data(), image.image.size()};
+        const tinygltf::BufferView& v = m_.bufferViews[image.bufferView];
+        return std::span<const uint8_t>(m_.buffers[v.buffer].data).subspan(v.byteOffset, v.byteLength);
     }
 
     bool meshes(std::string& why) {
@@ -652,7 +629,7 @@ std::unique_ptr<ModelAsset> GltfFile::read(std::span<const uint8_t> bytes, const
         error = label + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return nullptr;
     }
-    if (!checkContainer(bytes, why) || !checkBufferViews(bytes, why)) {
+    if (!checkContainer(bytes, why)) {
         error = label + ": " + why;
         return nullptr;
     }
@@ -667,6 +644,10 @@ std::unique_ptr<ModelAsset> GltfFile::read(std::span<const uint8_t> bytes, const
         for (char& c : err)
             if (c == '\n') c = ' ';
         error = label + ": " + (err.empty() ? std::string("not a readable glTF file") : err);
+        return nullptr;
+    }
+    if (!checkBufferViews(model, why)) {
+        error = label + ": " + why;
         return nullptr;
     }
     auto out = std::make_unique<ModelAsset>();

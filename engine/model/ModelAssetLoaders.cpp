@@ -99,8 +99,7 @@ void installModelAssetLoaders(AssetRegistry& assets) {
         ModelAsset* mdl = model(*reg, name, error);
         if (!mdl) return nullptr;
         for (const auto& m : mdl->materials)
-            if (const TextureAsset* t = m->mainTexture.get())
-                return std::make_unique<TextureAsset>(*t->texture());
+            if (const TextureAsset* t = m->mainTexture.get()) return t->copy();
         error = "model '" + name + "' has no texture";
         return nullptr;
     });

@@ -111,10 +111,22 @@ std::filesystem::path NavMesh::cacheFile(const NavGeometry& geometry, const NavB
 }
 
 std::unique_ptr<NavMesh> NavMesh::loadOrBake(const NavGeometry& geometry, const NavBakeSettings& settings,
-                                             const std::filesystem::path& cacheFolder) {
-    if (cacheFolder.empty()) return bake(geometry, settings);
+                                             const std::filesystem::path& cacheFolder,
+                                             const std::filesystem::path& shippedFolder) {
     const uint64_t hash = NavHash::of(geometry, settings);
-    const std::filesystem::path file = cacheFolder / ("navmesh-" + hex(hash) + ".bin");
+    const std::string name = "navmesh-" + hex(hash) + ".bin";
+    if (!shippedFolder.empty()) {
+        const std::filesystem::path shipped = shippedFolder / name;
+        if (auto cached = NavCacheFile::read(shipped, hash)) {
+            if (auto nav = fromData(std::move(*cached))) {
+                nav->fromCache_ = nav->fromShipped_ = true;
+                return nav;
+            }
+            Log::warning("navmesh cache: " + shipped.string() + " holds no usable mesh");
+        }
+    }
+    if (cacheFolder.empty()) return bake(geometry, settings);
+    const std::filesystem::path file = cacheFolder / name;
     if (auto cached = NavCacheFile::read(file, hash)) {
         if (auto nav = fromData(std::move(*cached))) {
             nav->fromCache_ = true;

@@ -26,15 +26,19 @@ public:
     // Reads a serialised mesh (NavMeshBuilder::bake); null when it is not a valid one.
     static std::unique_ptr<NavMesh> fromData(std::vector<uint8_t> data);
     static std::unique_ptr<NavMesh> bake(const NavGeometry& geometry, const NavBakeSettings& settings);
-    // Reads the bake of exactly this input from cacheFolder, or bakes it and writes the cache.
-    // The cache file is named by NavHash of the input; a damaged or foreign file is baked over.
-    // An empty cacheFolder bakes without caching. Null when the bake gives nothing walkable.
+    // Reads the bake of exactly this input from shippedFolder (read-only: the caches that come
+    // with the game) or from cacheFolder, or bakes it and writes it to cacheFolder. A cache file
+    // is named by NavHash of the input; a damaged or foreign one is refused, and in cacheFolder
+    // baked over (a shipped one is never written). An empty cacheFolder bakes without caching.
+    // Null when the bake gives nothing walkable.
     static std::unique_ptr<NavMesh> loadOrBake(const NavGeometry& geometry, const NavBakeSettings& settings,
-                                               const std::filesystem::path& cacheFolder);
+                                               const std::filesystem::path& cacheFolder,
+                                               const std::filesystem::path& shippedFolder = {});
     static std::filesystem::path cacheFile(const NavGeometry& geometry, const NavBakeSettings& settings,
                                            const std::filesystem::path& cacheFolder);
 
     bool loadedFromCache() const { return fromCache_; }
+    bool loadedFromShippedCache() const { return fromShipped_; }
     const std::vector<uint8_t>& data() const { return data_; }
     int polygonCount() const;
 
@@ -65,6 +69,7 @@ private:
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     bool fromCache_ = false;
+    bool fromShipped_ = false;
 };
 
 }  // namespace hunt

@@ -40,18 +40,22 @@ bool groundUnder(PhysicsSystem* physics, Vector3 p, const Transform* self, float
 
 }  // namespace
 
-NavSystem::NavSystem(std::filesystem::path cacheFolder) : cacheFolder_(std::move(cacheFolder)) {}
+NavSystem::NavSystem(std::filesystem::path cacheFolder, std::filesystem::path shippedFolder)
+    : cacheFolder_(std::move(cacheFolder)), shippedFolder_(std::move(shippedFolder)) {}
 
 NavSystem::~NavSystem() {
     for (NavMeshAgent* a : agents_) a->leaveCrowd();
 }
 
-NavSystem& NavSystem::install(Engine& engine, std::filesystem::path cacheFolder) {
+NavSystem& NavSystem::install(Engine& engine, std::filesystem::path cacheFolder,
+                              std::filesystem::path shippedFolder) {
     if (NavSystem* s = find(engine)) {
         s->cacheFolder_ = std::move(cacheFolder);
+        s->shippedFolder_ = std::move(shippedFolder);
         return *s;
     }
-    return *static_cast<NavSystem*>(engine.addSystem(std::make_unique<NavSystem>(std::move(cacheFolder))));
+    return *static_cast<NavSystem*>(
+        engine.addSystem(std::make_unique<NavSystem>(std::move(cacheFolder), std::move(shippedFolder))));
 }
 
 NavSystem* NavSystem::find(const Engine& engine) { return engine.system<NavSystem>(); }
@@ -77,6 +81,7 @@ void NavSystem::dropMesh() {
     for (NavMeshAgent* a : agents_) a->leaveCrowd();
     crowd_.reset();
     mesh_.reset();
+    meshCacheName_.clear();
 }
 
 void NavSystem::rebuild(Scene& scene) {
@@ -89,7 +94,7 @@ void NavSystem::rebuild(Scene& scene) {
     if (geometry.indices.empty()) return;
 
     const auto start = std::chrono::steady_clock::now();
-    mesh_ = NavMesh::loadOrBake(geometry, settings, cacheFolder_);
+    mesh_ = NavMesh::loadOrBake(geometry, settings, cacheFolder_, shippedFolder_);
     lastBuildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!mesh_) {
         Log::warning("navigation: the scene " + scene.name() + " gives no walkable ground");
@@ -97,6 +102,7 @@ void NavSystem::rebuild(Scene& scene) {
     }
     ++meshes_;
     if (!mesh_->loadedFromCache()) ++bakes_;
+    meshCacheName_ = NavMesh::cacheFile(geometry, settings, {}).filename().string();
     crowd_ = std::make_unique<NavCrowd>(*mesh_);
     for (NavMeshAgent* a : agents_) a->joinCrowd(*this);
 }

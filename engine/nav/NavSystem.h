@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -16,16 +17,19 @@ class NavMesh;
 class NavMeshAgent;
 
 // The engine's navigation: when a scene activates it bakes a navmesh from the scene's
-// NavMeshSource colliders (or reads the bake of the same input from the cache folder, see
-// NavMesh::loadOrBake), puts the enabled NavMeshAgents on a crowd over it, and every frame moves
-// the crowd by the frame's game time and places the agents' transforms on the ground.
+// NavMeshSource colliders (or reads the bake of the same input from the caches shipped with the
+// game or the writable cache folder, see NavMesh::loadOrBake), puts the enabled NavMeshAgents on
+// a crowd over it, and every frame moves the crowd by the frame's game time and places the
+// agents' transforms on the ground.
 class NavSystem : public EngineSystem {
 public:
-    explicit NavSystem(std::filesystem::path cacheFolder);
+    explicit NavSystem(std::filesystem::path cacheFolder, std::filesystem::path shippedFolder = {});
     ~NavSystem() override;
 
-    // The program names the writable folder bakes are cached in (empty: no cache).
-    static NavSystem& install(Engine& engine, std::filesystem::path cacheFolder);
+    // The program names the writable folder bakes are cached in (empty: no cache) and the
+    // read-only folder of the caches shipped with the game (empty: none).
+    static NavSystem& install(Engine& engine, std::filesystem::path cacheFolder,
+                              std::filesystem::path shippedFolder = {});
     static NavSystem* find(const Engine& engine);
     static NavSystem* current();  // the running engine's, or null
 
@@ -34,7 +38,10 @@ public:
     const NavMesh* mesh() const { return mesh_.get(); }
     NavCrowd* crowd() const { return crowd_.get(); }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
-    // Bakes actually run (a mesh read from the cache does not count), meshes made either way,
+    const std::filesystem::path& shippedFolder() const { return shippedFolder_; }
+    // The cache file name of the mesh in use ("navmesh-<hash of its input>.bin"), empty for none.
+    const std::string& meshCacheName() const { return meshCacheName_; }
+    // Bakes actually run (a mesh read from a cache does not count), meshes made either way,
     // and how long the last one took.
     int bakeCount() const { return bakes_; }
     int meshCount() const { return meshes_; }
@@ -55,6 +62,8 @@ private:
     void dropMesh();
 
     std::filesystem::path cacheFolder_;
+    std::filesystem::path shippedFolder_;
+    std::string meshCacheName_;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;

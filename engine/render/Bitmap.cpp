@@ -74,28 +74,24 @@ void Bitmap::setPixel(int x, int y, Color32 c) {
     p[3] = c.a;
 }
 
-std::optional<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes, std::string* error) {
-    if (bytes.empty()) {
-        fail(error, "image data is empty");
-        return std::nullopt;
-    }
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        fail(error, "image data is too large");
-        return std::nullopt;
-    }
-    int len = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
-        fail(error, std::string("not a readable image: ") + stbi_failure_reason());
-        return std::nullopt;
-    }
+bool Bitmap::probe(std::span<const uint8_t> bytes, int& w, int& h, std::string* error) {
+    if (bytes.empty()) return fail(error, "image data is empty");
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail(error, "image data is too large");
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+        return fail(error, std::string("not a readable image: ") + stbi_failure_reason());
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
-        static_cast<size_t>(w) * h * 4 > kMaxDecodedBytes) {
-        fail(error, "image of " + std::to_string(w) + "x" + std::to_string(h) +
-                        " exceeds the limit of " + std::to_string(kMaxSide) + "x" +
-                        std::to_string(kMaxSide));
-        return std::nullopt;
-    }
+        static_cast<size_t>(w) * h * 4 > kMaxDecodedBytes)
+        return fail(error, "image of " + std::to_string(w) + "x" + std::to_string(h) +
+                               " exceeds the limit of " + std::to_string(kMaxSide) + "x" +
+                               std::to_string(kMaxSide));
+    return true;
+}
+
+std::optional<Bitmap> Bitmap::decode(std::span<const uint8_t> bytes, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    if (!probe(bytes, w, h, error)) return std::nullopt;
+    const int len = static_cast<int>(bytes.size());
     stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
     if (!data) {
         fail(error, std::string("image could not be decoded: ") + stbi_failure_reason());

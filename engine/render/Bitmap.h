@@ -29,6 +29,9 @@ struct Bitmap {
     // Decodes PNG or JPEG bytes (anything stb_image reads). Refuses images wider or taller than
     // kMaxSide or larger than kMaxDecodedBytes before decoding them; `error` says why.
     static std::optional<Bitmap> decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // The size an image's header claims, checked against the same limits, without decoding it.
+    static bool probe(std::span<const uint8_t> bytes, int& width, int& height,
+                      std::string* error = nullptr);
     static std::optional<Bitmap> load(const std::string& path, std::string* error = nullptr);
 
     std::vector<uint8_t> encodePng() const;

@@ -1,5 +1,7 @@
 #include "engine/render/CubemapAsset.h"
 
+#include "engine/core/Log.h"
+
 namespace hunt {
 
 CubemapAsset::CubemapAsset()
@@ -7,6 +9,35 @@ CubemapAsset::CubemapAsset()
 
 CubemapAsset::CubemapAsset(CubeMap cube)
     : cube_(std::make_shared<CubeMap>(std::move(cube))), view_(cube_) {}
+
+std::unique_ptr<CubemapAsset> CubemapAsset::decodeLater(std::array<std::vector<uint8_t>, 6> faces,
+                                                        int size) {
+    auto c = std::make_unique<CubemapAsset>(CubeMap());
+    c->encoded_ = std::move(faces);
+    c->encodedSize_ = size;
+    return c;
+}
+
+void CubemapAsset::decodeNow() const {
+    const int size = encodedSize_;
+    encodedSize_ = 0;
+    for (size_t f = 0; f < encoded_.size(); ++f) {
+        std::string why;
+        std::optional<Bitmap> face = Bitmap::decode(encoded_[f], &why);
+        encoded_[f] = {};
+        if (face && (face->width != size || face->height != size)) {
+            face.reset();
+            why = "a face of another size than its header said";
+        }
+        if (!face) {
+            Log::warning("cube map " + name() + ", face " + std::to_string(f) + ": " + why +
+                         "; drawn white");
+            face = Bitmap(size, size, {255, 255, 255, 255});
+        }
+        cube_->faces[f] = std::move(*face);
+    }
+    cube_->markChanged();
+}
 
 std::unique_ptr<CubemapAsset> CubemapAsset::procedural(std::string_view name) {
     struct Look {

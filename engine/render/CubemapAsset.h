@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/Asset.h"
@@ -14,16 +17,34 @@ public:
     CubemapAsset();
     explicit CubemapAsset(CubeMap cube);
 
-    const std::shared_ptr<const CubeMap>& cubeMap() const { return view_; }
-    CubeMap& edit() { return *cube_; }
-    int size() const { return cube_->size(); }
+    const std::shared_ptr<const CubeMap>& cubeMap() const {
+        if (encodedSize_) decodeNow();
+        return view_;
+    }
+    CubeMap& edit() {
+        if (encodedSize_) decodeNow();
+        return *cube_;
+    }
+    int size() const { return encodedSize_ ? encodedSize_ : cube_->size(); }
+    bool decoded() const { return encodedSize_ == 0; }
+
+    // Six encoded faces (PNG or JPEG, in CubeMap's order) whose headers the caller has checked:
+    // square, of `size` pixels, within the decoder's limits. They are decoded when the cube map
+    // is first asked for (cubeMap(), edit()); a face whose pixels then fail to decode is logged,
+    // naming the cube map, and reads white.
+    static std::unique_ptr<CubemapAsset> decodeLater(std::array<std::vector<uint8_t>, 6> faces,
+                                                     int size);
 
     // Built-in cube maps: "Sky" (day sky gradient), "Overcast", "Dusk", "Night". Null otherwise.
     static std::unique_ptr<CubemapAsset> procedural(std::string_view name);
 
 private:
+    void decodeNow() const;
+
     std::shared_ptr<CubeMap> cube_;
     std::shared_ptr<const CubeMap> view_;
+    mutable std::array<std::vector<uint8_t>, 6> encoded_;  // faces still to decode into cube_
+    mutable int encodedSize_ = 0;                          // their size; 0 once decoded
 };
 
 }  // namespace hunt

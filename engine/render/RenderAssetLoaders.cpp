@@ -118,7 +118,8 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
             std::string bytes;
             if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
             std::string why;
-            auto t = TextureAsset::decode(
+            // Decoded when first drawn: the hunting scene holds every environment's ground.
+            auto t = TextureAsset::decodeLater(
                 {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
             if (!t) error = file + ": " + why;
             return t;
@@ -141,24 +142,28 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
                     folder + "/ with right, left, top, bottom, front and back.png)";
             return nullptr;
         }
-        CubeMap cube;
+        // Their headers are read now, their pixels when the sky is first drawn: the hunting
+        // scene holds every environment's sky.
+        std::array<std::vector<uint8_t>, 6> encoded;
+        int size = 0;
         const char* faces[6] = {"right", "left", "top", "bottom", "front", "back"};
         for (int f = 0; f < 6; ++f) {
             const std::string file = folder + "/" + faces[f] + ".png";
             std::string bytes, why;
             if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
-            auto img = Bitmap::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
-            if (!img) {
+            encoded[f].assign(bytes.begin(), bytes.end());
+            int w = 0, h = 0;
+            if (!Bitmap::probe(encoded[f], w, h, &why)) {
                 error = file + ": " + why;
                 return nullptr;
             }
-            if (img->width != img->height || (f > 0 && img->width != cube.faces[0].width)) {
+            if (w != h || (f > 0 && w != size)) {
                 error = file + ": cube faces must be square and of one size";
                 return nullptr;
             }
-            cube.faces[f] = std::move(*img);
+            size = w;
         }
-        return std::make_unique<CubemapAsset>(std::move(cube));
+        return CubemapAsset::decodeLater(std::move(encoded), size);
     });
 }
 

@@ -11,9 +11,10 @@ class Material;
 //   Material  materials/<name>.json (see Material.h), parsed strictly
 //   Mesh      a primitive by name: "Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Quad",
 //             or a rifle part (RifleMeshes)
-//   Texture   textures/<name>.png or .jpg if there is one, else a built-in one by name
-//             (TextureAsset::procedural)
-//   Cubemap   a built-in one by name (CubemapAsset::procedural)
+//   Texture   textures/<name>.png or .jpg if there is one (its pixels decoded when first drawn,
+//             see TextureAsset::decodeLater), else a built-in one by name (TextureAsset::procedural)
+//   Cubemap   a built-in one by name (CubemapAsset::procedural), or skies/<name>/ with six faces
+//             (decoded when first drawn)
 // Asset names are plain file names: letters, digits, spaces, '_', '-', '.', '(' and ')', not
 // starting with '.'; anything else is refused before a path is made of it.
 void installRenderAssetLoaders(AssetRegistry& assets);

@@ -1,5 +1,6 @@
 #include "engine/render/TextureAsset.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/content/TextureFactory.h"
 
 namespace hunt {
@@ -14,6 +15,37 @@ std::unique_ptr<TextureAsset> TextureAsset::decode(std::span<const uint8_t> byte
     std::optional<Texture> t = Texture::decode(bytes, error);
     if (!t) return nullptr;
     return std::make_unique<TextureAsset>(std::move(*t));
+}
+
+std::unique_ptr<TextureAsset> TextureAsset::decodeLater(std::span<const uint8_t> bytes,
+                                                        std::string* error) {
+    int w = 0, h = 0;
+    if (!Bitmap::probe(bytes, w, h, error)) return nullptr;
+    auto t = std::make_unique<TextureAsset>(Texture());
+    t->encoded_.assign(bytes.begin(), bytes.end());
+    t->encodedWidth_ = w;
+    t->encodedHeight_ = h;
+    return t;
+}
+
+std::unique_ptr<TextureAsset> TextureAsset::copy() const {
+    auto t = std::make_unique<TextureAsset>(*texture_);
+    t->encoded_ = encoded_;
+    t->encodedWidth_ = encodedWidth_;
+    t->encodedHeight_ = encodedHeight_;
+    return t;
+}
+
+void TextureAsset::decodeNow() const {
+    std::string why;
+    std::optional<Bitmap> image = Bitmap::decode(encoded_, &why);
+    encoded_ = {};
+    if (!image) {
+        Log::warning("texture " + name() + ": " + why + "; drawn white");
+        image = TextureFactory::solid(Color::white()).image;
+    }
+    texture_->image = std::move(*image);
+    texture_->markChanged();
 }
 
 namespace {

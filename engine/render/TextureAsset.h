@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/render/Texture.h"
@@ -18,21 +19,41 @@ public:
     TextureAsset();
     explicit TextureAsset(Texture texture);
 
-    const std::shared_ptr<const Texture>& texture() const { return view_; }
-    Texture& edit() { return *texture_; }
-    int width() const { return texture_->width(); }
-    int height() const { return texture_->height(); }
+    const std::shared_ptr<const Texture>& texture() const {
+        if (!encoded_.empty()) decodeNow();
+        return view_;
+    }
+    Texture& edit() {
+        if (!encoded_.empty()) decodeNow();
+        return *texture_;
+    }
+    int width() const { return encoded_.empty() ? texture_->width() : encodedWidth_; }
+    int height() const { return encoded_.empty() ? texture_->height() : encodedHeight_; }
+    // False while the pixels of a decodeLater texture have not been asked for.
+    bool decoded() const { return encoded_.empty(); }
+    // A texture of its own with the same pixels, still to be decoded when this one is.
+    std::unique_ptr<TextureAsset> copy() const;
 
     // PNG or JPEG bytes, within the decoder's size limits. Null with a reason.
     static std::unique_ptr<TextureAsset> decode(std::span<const uint8_t> bytes, std::string* error);
+    // The same, with only the header read now (its size checked against the limits) and the
+    // pixels decoded the first time they are asked for (texture(), edit()), so a texture that
+    // is never drawn is never decoded. Pixels that then fail to decode are logged, naming the
+    // texture, and it reads as a white pixel.
+    static std::unique_ptr<TextureAsset> decodeLater(std::span<const uint8_t> bytes,
+                                                     std::string* error);
     // Built-in textures made by code: "White", "Black", "Gray", "Gradient" (white top to black
     // bottom), "SkyGradient", "Noise", "GrassNoise", "BarkNoise", "RockNoise", "WaterNoise",
     // "DirtNoise". Null for any other name.
     static std::unique_ptr<TextureAsset> procedural(std::string_view name);
 
 private:
+    void decodeNow() const;
+
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<const Texture> view_;
+    mutable std::vector<uint8_t> encoded_;  // bytes still to decode into texture_
+    int encodedWidth_ = 0, encodedHeight_ = 0;
 };
 
 }  // namespace hunt

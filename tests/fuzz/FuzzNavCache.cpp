@@ -1,4 +1,5 @@
-// Cached navigation meshes of the writable folder: the file's checks, then the mesh bytes.
+// Cached navigation meshes, of the writable folder and shipped in the packaged one: the file's
+// checks, then the mesh bytes.
 #include <cstring>
 
 #include "FuzzSupport.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/world/PhysicsWorldImpl.h"
+#include "engine/physics/world/RoundedBoxRay.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -80,6 +81,7 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         const btCollisionObject* object;
         float fraction;
         btVector3 normal;
+        bool ours = false;  // from our own cast of a box, sphere or capsule rather than Bullet's
     };
     AllRays(uint32_t m, bool t, std::vector<Entry>& e) : mask(m), hitTriggers(t), entries(e) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -100,13 +102,79 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
                 return m_closestHitFraction;
             }
         }
-        entries.push_back({r.m_collisionObject, r.m_hitFraction, n});
+        entries.push_back({r.m_collisionObject, r.m_hitFraction, n, false});
         return m_closestHitFraction;
     }
     uint32_t mask;
     bool hitTriggers;
     std::vector<Entry>& entries;
 };
+
+// Boxes, spheres and capsules as a core box and a margin (see RoundedBoxRay.h); false for others.
+bool roundedShape(const btCollisionShape* shape, RoundedBox& out) {
+    switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+        out.core = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin());
+        break;
+    case SPHERE_SHAPE_PROXYTYPE:
+        out.core = {};
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        out.core = {};
+        out.core[capsule->getUpAxis()] = capsule->getHalfHeight();
+        break;
+    }
+    default:
+        return false;
+    }
+    out.margin = shape->getMargin();
+    return true;
+}
+
+inline float largest(const btVector3& v) { return std::max(std::max(std::fabs(v.x()), std::fabs(v.y())), std::fabs(v.z())); }
+
+// Whether the segment meets this one body, as Bullet's ray test of that body alone with a fresh
+// closest-hit callback answers (the callback's filter already passed): boxes, spheres and capsules
+// through our own cast where it is sure of that answer, the rest through Bullet. The normal is in
+// the world's frame. `ours` tells which answered.
+bool rayOnBody(const btCollisionObject* obj, const btVector3& from, const btVector3& to, uint32_t mask,
+               bool hitTriggers, float& fraction, btVector3& normal, bool& ours) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    const btTransform& pose = obj->getWorldTransform();
+    RoundedBox box;
+    ours = false;
+    if (roundedShape(shape, box)) {
+        // Bullet rounds the points it steps through, whose coordinates reach about the ray's
+        // start plus the way to the body.
+        const btVector3 toBody = pose.getOrigin() - from;
+        const float extent = largest(from) + largest(toBody) + largest(toBt(box.core)) + box.margin;
+        const btTransform toLocal = pose.inverse();
+        Vector3 n;
+        switch (castRoundedBox(box, fromBt(toLocal * from), fromBt(toLocal * to), roundingSlack(extent), fraction, n)) {
+        case RayAnswer::Hit:
+            normal = pose.getBasis() * toBt(n);
+            ours = true;
+            return true;
+        case RayAnswer::Miss:
+            ours = true;
+            return false;
+        case RayAnswer::Unsure:
+            break;
+        }
+    }
+    const btTransform a(btMatrix3x3::getIdentity(), from), b(btMatrix3x3::getIdentity(), to);
+    ClosestRay cb(mask, hitTriggers);
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(obj), shape, pose, cb);
+    if (!cb.m_collisionObject) return false;
+    fraction = cb.m_closestHitFraction;
+    normal = cb.normal;
+    return true;
+}
+
+// Fractions closer than this (in metres along the ray) may come in either order from our cast
+// and from Bullet's: their order is left to Bullet.
+constexpr float kNearTie = 0.01f;
 
 Vector3 unitNormal(const btVector3& n) {
     const float l2 = n.length2();
@@ -132,24 +200,26 @@ bool PhysicsWorld::Impl::nearestOf(const std::vector<uint32_t>& ids, const btVec
     // tree's order, keeping a hit only when strictly nearer than the last. Each body's answer
     // does not depend on the others, so with every body boxed where it stands (boxesCurrent)
     // its nearest is the nearest of theirs; only a tie needs the tree's order, and is left to it.
+    // Our own cast of a box may differ from Bullet's by rounding, so a near tie counts as one.
     if (!boxesCurrent(ids)) return false;
-    const btTransform a(btMatrix3x3::getIdentity(), from), b(btMatrix3x3::getIdentity(), to);
+    const float tieFraction = kNearTie / std::max((to - from).length(), 1e-6f);
     nearest = {};
-    bool tie = false;
+    float second = 2;  // the nearest fraction after the nearest one's
     for (uint32_t id : ids) {
-        btCollisionObject* obj = bodies[id].object.get();
-        ClosestRay cb(mask, hitTriggers);
-        if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
-        btCollisionWorld::rayTestSingle(a, b, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
-        if (!cb.m_collisionObject) continue;
-        if (!nearest.object || cb.m_closestHitFraction < nearest.fraction) {
-            nearest = {cb.m_collisionObject, cb.m_closestHitFraction, cb.normal};
-            tie = false;
-        } else if (cb.m_closestHitFraction == nearest.fraction) {
-            tie = true;
+        const btCollisionObject* obj = bodies[id].object.get();
+        if (!wanted(obj->getBroadphaseHandle(), mask, hitTriggers)) continue;
+        float fraction;
+        btVector3 normal;
+        bool ours;
+        if (!rayOnBody(obj, from, to, mask, hitTriggers, fraction, normal, ours)) continue;
+        if (!nearest.object || fraction < nearest.fraction) {
+            if (nearest.object) second = nearest.fraction;
+            nearest = {obj, fraction, normal};
+        } else {
+            second = std::min(second, fraction);
         }
     }
-    return !tie;
+    return !nearest.object || second - nearest.fraction > tieFraction;
 }
 
 const BodyBoundsGrid& PhysicsWorld::Impl::bodyBounds() const {
@@ -259,11 +329,14 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
         // Each body keeps its own nearest hit and the list is sorted after, so the order the
         // bodies are tried in changes nothing.
         if (impl_->boxesCurrent(near)) {
-            const btTransform a(btMatrix3x3::getIdentity(), ray.from), b(btMatrix3x3::getIdentity(), ray.to);
             for (uint32_t id : near) {
-                btCollisionObject* obj = impl_->bodies[id].object.get();
-                if (cb.needsCollision(obj->getBroadphaseHandle()))
-                    btCollisionWorld::rayTestSingle(a, b, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+                const btCollisionObject* obj = impl_->bodies[id].object.get();
+                if (!wanted(obj->getBroadphaseHandle(), layerMask, hitTriggers)) continue;
+                float fraction;
+                btVector3 normal;
+                bool ours;
+                if (rayOnBody(obj, ray.from, ray.to, layerMask, hitTriggers, fraction, normal, ours))
+                    entries.push_back({obj, fraction, normal, ours});
             }
         } else {
             impl_->world->rayTest(ray.from, ray.to, cb);
@@ -274,8 +347,31 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
         float tf;
         btVector3 tn;
         if (wanted(rec, layerMask, hitTriggers) && castTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
-            entries.push_back({rec.object.get(), tf, tn});
+            entries.push_back({rec.object.get(), tf, tn, false});
     }
+    // Where one of our own casts comes within a hair of another hit, the order is Bullet's:
+    // those bodies are asked again through Bullet.
+    const float tieFraction = kNearTie / ray.length;
+    for (AllRays::Entry& e : entries) {
+        if (!e.ours) continue;
+        const bool near = std::any_of(entries.begin(), entries.end(), [&](const AllRays::Entry& o) {
+            return &o != &e && std::fabs(o.fraction - e.fraction) <= tieFraction;
+        });
+        if (!near) continue;
+        const btTransform a(btMatrix3x3::getIdentity(), ray.from), b(btMatrix3x3::getIdentity(), ray.to);
+        ClosestRay single(layerMask, hitTriggers);
+        btCollisionObject* obj = const_cast<btCollisionObject*>(e.object);
+        btCollisionWorld::rayTestSingle(a, b, obj, obj->getCollisionShape(), obj->getWorldTransform(), single);
+        if (single.m_collisionObject) {
+            e.fraction = single.m_closestHitFraction;
+            e.normal = single.normal;
+        } else {
+            e.fraction = -1;  // Bullet misses it: dropped below
+        }
+        e.ours = false;
+    }
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const AllRays::Entry& e) { return e.fraction < 0; }),
+                  entries.end());
     // Farthest first, nearest last; equal distances by handle index.
     std::sort(entries.begin(), entries.end(), [](const AllRays::Entry& a, const AllRays::Entry& b) {
         if (a.fraction != b.fraction) return a.fraction > b.fraction;

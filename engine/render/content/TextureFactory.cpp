@@ -127,12 +127,19 @@ Texture TextureFactory::scopeReticle(int size) {
     size = std::max(size, 16);
     Bitmap img(size, size);
     const float c = size * 0.5f, field = size * 0.485f, px = size / 512.f;
+    // Lines and marks cover nothing farther than this from both lines (the longest mark, and a
+    // pixel to spare): most pixels skip them.
+    const float reach = 9.f * px + 1.f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float dx = x + 0.5f - c, dy = y + 0.5f - c;
             const float r = std::sqrt(dx * dx + dy * dy);
             float ink = 1 - cover(r - field);                          // the tube's black
             ink = std::max(ink, std::clamp((r - field * 0.86f) / (field * 0.14f), 0.f, 1.f) * 0.55f);  // vignette
+            if (std::min(std::abs(dx), std::abs(dy)) >= reach) {
+                img.setPixel(x, y, gray(0, std::clamp(ink, 0.f, 1.f)));
+                continue;
+            }
             // Thin lines in the middle, posts from 60% of the field outward.
             const float thin = 0.9f * px, post = 4.5f * px;
             const float half = r > field * 0.6f ? post : thin;

@@ -171,3 +171,60 @@ TEST(NavMesh, DamagedCacheIsBakedAgain) {
     }
     Log::setQuiet(false);
 }
+
+// The caches shipped with the game are read first and never written; one that is damaged or
+// belongs to other input under the right name is refused, and the bake goes to the writable cache.
+TEST(NavMesh, ShippedCacheIsReadFirstAndRefusedWhenItDoesNotHold) {
+    ScratchFolder shipped, writable;
+    const NavGeometry geom = navtest::terrain(true, 24);
+    const NavBakeSettings settings;
+    const fs::path file = NavMesh::cacheFile(geom, settings, shipped.path());
+    ASSERT_TRUE(NavMesh::loadOrBake(geom, settings, shipped.path()));  // the maintainer's bake
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> good{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+
+    auto nav = NavMesh::loadOrBake(geom, settings, writable.path(), shipped.path());
+    ASSERT_TRUE(nav);
+    EXPECT_TRUE(nav->loadedFromShippedCache());
+    EXPECT_TRUE(fs::is_empty(writable.path())) << "nothing baked, nothing written";
+
+    NavGeometry other = geom;
+    other.vertices.back().y += 0.5f;
+    const fs::path otherFile = NavMesh::cacheFile(other, settings, {});
+    using Damage = void (*)(const fs::path&);
+    const std::pair<const char*, Damage> damages[] = {
+        {"one byte flipped",
+         [](const fs::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(200);
+             io.put('\x5a');
+         }},
+        {"truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }},
+        {"another input's cache under this name", [](const fs::path& f) {
+             fs::path from = f.parent_path() / "other.bin";
+             fs::rename(from, f);
+         }},
+    };
+    Log::setQuiet(true);
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        fs::remove_all(writable.path());
+        std::ofstream(file, std::ios::binary)
+            .write(good.data(), static_cast<std::streamsize>(good.size()));
+        ASSERT_TRUE(NavMesh::loadOrBake(other, settings, shipped.path() / "baked"));
+        fs::rename(shipped.path() / "baked" / otherFile.filename(), shipped.path() / "other.bin");
+        damage(file);
+        const auto damagedSize = fs::file_size(file);
+        auto baked = NavMesh::loadOrBake(geom, settings, writable.path(), shipped.path());
+        ASSERT_TRUE(baked);
+        EXPECT_FALSE(baked->loadedFromCache());
+        EXPECT_EQ(fs::file_size(file), damagedSize) << "the shipped file is left as it is";
+        EXPECT_TRUE(fs::exists(NavMesh::cacheFile(geom, settings, writable.path())));
+        auto again = NavMesh::loadOrBake(geom, settings, writable.path(), shipped.path());
+        EXPECT_TRUE(again->loadedFromCache() && !again->loadedFromShippedCache())
+            << "the writable cache serves";
+        EXPECT_EQ(again->data(), nav->data());
+    }
+    Log::setQuiet(false);
+}

@@ -114,18 +114,56 @@ TEST(BodyBoundsGrid, MasksAndTriggersDecideWhichBoxesCount) {
     EXPECT_FALSE(empty.mayMeet(from, {0, 0, 20}, kAllLayers, true));
 }
 
-// Bullet's own nearest hit over the whole ray (made as the query makes it), with the flags our
-// queries use.
-std::optional<std::pair<BodyId, float>> bulletNearest(const PhysicsWorld& world, Vector3 from, Vector3 dir,
-                                                      float length) {
+// Bullet's own answers over the whole ray (made as the query makes it), with the flags our
+// queries use: the nearest hit, and every body met, nearest last.
+struct BulletHit {
+    BodyId body;
+    float distance;
+    Vector3 normal;
+};
+
+btVector3 bulletEnd(Vector3 from, Vector3 dir, float length) {
     const double dl = std::sqrt(double(dir.x) * dir.x + double(dir.y) * dir.y + double(dir.z) * dir.z);
-    const btVector3 a = toBt(from), b = a + btVector3(float(dir.x / dl), float(dir.y / dl), float(dir.z / dl)) * length;
-    btCollisionWorld::ClosestRayResultCallback cb(a, b);
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    return toBt(from) + btVector3(float(dir.x / dl), float(dir.y / dl), float(dir.z / dl)) * length;
+}
+
+// Bullet's own callbacks, seeing only bodies on the mask's layers, and triggers when asked.
+template <class Callback>
+struct Filtered : Callback {
+    Filtered(const btVector3& a, const btVector3& b, uint32_t m, bool t) : Callback(a, b), mask(m), triggers(t) {
+        this->m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return (uint32_t(proxy->m_collisionFilterGroup) & mask) != 0 &&
+               (triggers || (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) == 0);
+    }
+    uint32_t mask;
+    bool triggers;
+};
+
+std::optional<BulletHit> bulletNearest(const PhysicsWorld& world, Vector3 from, Vector3 dir, float length,
+                                       uint32_t mask, bool triggers) {
+    const btVector3 a = toBt(from), b = bulletEnd(from, dir, length);
+    Filtered<btCollisionWorld::ClosestRayResultCallback> cb(a, b, mask, triggers);
     world.impl().world->rayTest(a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
     const uint32_t index = uint32_t(cb.m_collisionObject->getUserIndex());
-    return std::make_pair(world.impl().idOf(index), cb.m_closestHitFraction * length);
+    return BulletHit{world.impl().idOf(index), cb.m_closestHitFraction * length, fromBt(cb.m_hitNormalWorld.normalized())};
+}
+
+std::vector<BodyId> bulletAll(const PhysicsWorld& world, Vector3 from, Vector3 dir, float length, uint32_t mask,
+                              bool triggers) {
+    const btVector3 a = toBt(from), b = bulletEnd(from, dir, length);
+    Filtered<btCollisionWorld::AllHitsRayResultCallback> cb(a, b, mask, triggers);
+    world.impl().world->rayTest(a, b, cb);
+    std::vector<std::pair<float, uint32_t>> order;
+    for (int k = 0; k < cb.m_collisionObjects.size(); ++k)
+        order.emplace_back(cb.m_hitFractions[k], uint32_t(cb.m_collisionObjects[k]->getUserIndex()));
+    std::sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first != y.first ? x.first > y.first : x.second < y.second; });
+    std::vector<BodyId> ids;
+    for (const auto& [f, index] : order) ids.push_back(world.impl().idOf(index));
+    return ids;
 }
 
 TEST(BodyBoundsGrid, WorldRaysAgreeWithBulletAsBodiesComeMoveAndGo) {
@@ -135,9 +173,17 @@ TEST(BodyBoundsGrid, WorldRaysAgreeWithBulletAsBodiesComeMoveAndGo) {
     std::vector<BodyId> still, falling;
     for (int i = 0; i < 60; ++i) {
         BodyDesc d;
-        d.shape = i % 3 == 0 ? ShapeDesc::sphere(size(rng)) : ShapeDesc::box({size(rng), size(rng), size(rng)});
+        if (i % 3 == 0)
+            d.shape = ShapeDesc::sphere(size(rng));
+        else if (i % 5 == 1)
+            d.shape = ShapeDesc::capsule(size(rng), 4 * size(rng), i % 3);
+        else
+            d.shape = ShapeDesc::box({size(rng), size(rng), size(rng)});
         d.position = {across(rng), 3 * size(rng), across(rng)};
-        d.rotation = Quaternion::angleAxis(across(rng) * 6, Vector3::up());
+        const Vector3 axis{unit(rng), 1, unit(rng)};
+        d.rotation = Quaternion::angleAxis(across(rng) * 6, axis.normalized());
+        d.layer = i % 3;
+        d.trigger = i % 7 == 3 && i % 4 != 0;
         if (i % 4 == 0) {
             d.motion = MotionType::Dynamic;
             d.position.y += 10;
@@ -146,6 +192,9 @@ TEST(BodyBoundsGrid, WorldRaysAgreeWithBulletAsBodiesComeMoveAndGo) {
             still.push_back(world.addBody(std::move(d)));
         }
     }
+    // Boxes, spheres and capsules are cast by our own code where it is sure of Bullet's answer:
+    // the same bodies hit or missed, each point within Bullet's millimetre, the same normal, and
+    // the all-hits list in Bullet's order.
     auto compare = [&](const char* stage) {
         int hits = 0;
         std::mt19937 rays(3);
@@ -154,16 +203,26 @@ TEST(BodyBoundsGrid, WorldRaysAgreeWithBulletAsBodiesComeMoveAndGo) {
             Vector3 dir{unit(rays), 0.3f * unit(rays), unit(rays)};
             if (dir.sqrMagnitude() < 1e-4f) dir = {1, 0, 0};
             const float length = 5 + 40 * std::abs(unit(rays));
-            const auto want = bulletNearest(world, from, dir, length);
-            const auto got = world.raycast(from, dir, length, kAllLayers);
+            // Every layer, or some of them; triggers met or not.
+            const uint32_t masks[] = {kAllLayers, 0b101, 0b010};
+            const uint32_t mask = masks[i % 3];
+            const bool triggers = i % 2 == 0;
+            const TriggerQuery query = triggers ? TriggerQuery::Hit : TriggerQuery::Ignore;
+            const auto want = bulletNearest(world, from, dir, length, mask, triggers);
+            const auto got = world.raycast(from, dir, length, mask, query);
             ASSERT_EQ(want.has_value(), got.has_value()) << stage << ", ray " << i;
+            const auto all = world.raycastAll(from, dir, length, mask, query);
+            std::vector<BodyId> allIds;
+            for (const BodyHit& h : all) allIds.push_back(h.body);
+            EXPECT_EQ(allIds, bulletAll(world, from, dir, length, mask, triggers)) << stage << ", ray " << i;
             if (!want) continue;
             ++hits;
-            EXPECT_EQ(got->body, want->first) << stage << ", ray " << i;
-            EXPECT_EQ(got->distance, want->second) << stage << ", ray " << i;
-            const auto all = world.raycastAll(from, dir, length, kAllLayers, TriggerQuery::Hit);
-            ASSERT_FALSE(all.empty()) << stage << ", ray " << i;
-            EXPECT_EQ(all.back().body, want->first) << stage << ", ray " << i;
+            EXPECT_EQ(got->body, want->body) << stage << ", ray " << i;
+            // Bullet stops within a millimetre of the surface (see RoundedBoxRayTest.cpp).
+            const float apart = std::fabs(got->distance - want->distance);
+            EXPECT_LE(apart * std::fabs(Vector3::dot(want->normal, dir.normalized())), 1e-3f) << stage << ", ray " << i;
+            EXPECT_LE(apart, 5e-3f) << stage << ", ray " << i;
+            EXPECT_GT(Vector3::dot(got->normal, want->normal), 0.9999f) << stage << ", ray " << i;
         }
         EXPECT_GT(hits, 100) << stage;
     };

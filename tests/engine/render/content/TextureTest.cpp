@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/render/CubemapAsset.h"
+#include "engine/render/RenderAssetLoaders.h"
 #include "engine/render/CubeMap.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/TextureAsset.h"
 #include "engine/render/content/TextureFactory.h"
 
 namespace hunt {
@@ -55,6 +64,116 @@ TEST(Bitmap, RefusesBadAndOversizedData) {
     }
     std::string error;
     EXPECT_TRUE(Bitmap::decode(pngClaiming(1, 1), &error)) << error;  // the patch itself is harmless
+}
+
+// A texture decoded later reads its header now, refusing what decode refuses there, and gives
+// the same pixels as decode when first asked; pixels that turn out damaged read as white, with
+// one warning naming the texture.
+TEST(TextureAsset, DecodeLaterDecodesOnFirstUseTheSamePixels) {
+    Bitmap img(40, 30);
+    img.setPixel(3, 7, {10, 200, 30, 255});
+    const std::vector<uint8_t> png = img.encodePng();
+    std::string error;
+    auto later = TextureAsset::decodeLater(png, &error);
+    ASSERT_TRUE(later) << error;
+    EXPECT_FALSE(later->decoded());
+    EXPECT_EQ(later->width(), 40);
+    EXPECT_EQ(later->height(), 30);
+    const uint32_t version = later->texture()->version();
+    EXPECT_TRUE(later->decoded());
+    EXPECT_EQ(later->texture()->version(), version) << "decoded once";
+    EXPECT_EQ(later->texture()->image.pixels,
+              TextureAsset::decode(png, &error)->texture()->image.pixels);
+
+    std::vector<uint8_t> damaged = png;
+    damaged.resize(damaged.size() / 2);
+    auto bad = TextureAsset::decodeLater(damaged, &error);
+    ASSERT_TRUE(bad) << "its header is whole";
+    bad->setName("Half");
+    Log::takeRecent();
+    Log::setQuiet(true);
+    EXPECT_EQ(bad->texture()->width(), 1);
+    EXPECT_EQ(bad->texture()->image.pixel(0, 0), (Color32{255, 255, 255, 255}));
+    Log::setQuiet(false);
+    const std::vector<std::string> lines = Log::takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("texture Half: image could not be decoded"), std::string::npos)
+        << lines[0];
+
+    const std::vector<uint8_t> refused[] = {
+        {}, std::vector<uint8_t>(64, 0x42), pngClaiming(4097, 16)};
+    for (const auto& bytes : refused) {
+        std::string now, deferred;
+        EXPECT_FALSE(TextureAsset::decode(bytes, &now));
+        EXPECT_FALSE(TextureAsset::decodeLater(bytes, &deferred));
+        EXPECT_EQ(deferred, now);
+    }
+}
+
+// Texture files and cube-map skies of the data folder are refused at load for what their headers
+// say, and otherwise decoded when first asked for, to the pixels of the files; a sky face whose
+// pixels are damaged reads white, with one warning.
+TEST(TextureAsset, FilesAndSkiesDecodeWhenFirstAskedFor) {
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() / ("hunt_lazy_textures_" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data / "textures");
+    auto write = [](const fs::path& file, const std::vector<uint8_t>& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    Bitmap img(8, 8, {20, 40, 60, 255});
+    img.setPixel(5, 2, {250, 0, 0, 255});
+    const std::vector<uint8_t> png = img.encodePng();
+    std::vector<uint8_t> damaged = png;
+    damaged.resize(damaged.size() - 20);  // the end of the image data and the end chunk
+    write(data / "textures" / "Grid.png", png);
+    write(data / "textures" / "Wide.png", pngClaiming(5000, 8));
+    const char* faces[6] = {"right", "left", "top", "bottom", "front", "back"};
+    for (int f = 0; f < 6; ++f) {
+        write(data / "skies" / "Clear" / (std::string(faces[f]) + ".png"), png);
+        write(data / "skies" / "Torn" / (std::string(faces[f]) + ".png"), f == 2 ? damaged : png);
+        write(data / "skies" / "Odd" / (std::string(faces[f]) + ".png"),
+              f == 3 ? Bitmap(4, 4).encodePng() : png);
+    }
+    AssetRegistry assets;
+    assets.setDataFolder(data.string());
+    installRenderAssetLoaders(assets);
+
+    TextureAsset* grid = assets.get<TextureAsset>("Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->decoded());
+    EXPECT_EQ(grid->width(), 8);
+    EXPECT_EQ(grid->texture()->image.pixels, img.pixels);
+    std::string why;
+    EXPECT_EQ(assets.get<TextureAsset>("Wide", &why), nullptr);
+    EXPECT_NE(why.find("exceeds"), std::string::npos) << why;
+
+    CubemapAsset* clear = assets.get<CubemapAsset>("Clear");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->decoded());
+    EXPECT_EQ(clear->size(), 8);
+    for (const Bitmap& face : clear->cubeMap()->faces) EXPECT_EQ(face.pixels, img.pixels);
+    EXPECT_EQ(assets.get<CubemapAsset>("Odd", &why), nullptr);
+    EXPECT_NE(why.find("bottom.png: cube faces must be square and of one size"), std::string::npos)
+        << why;
+
+    CubemapAsset* torn = assets.get<CubemapAsset>("Torn");
+    ASSERT_NE(torn, nullptr) << "its headers are whole";
+    Log::takeRecent();
+    Log::setQuiet(true);
+    const auto& cube = *torn->cubeMap();
+    Log::setQuiet(false);
+    EXPECT_EQ(cube.faces[2].pixel(5, 2), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(cube.faces[2].width, 8);
+    EXPECT_EQ(cube.faces[3].pixels, img.pixels);
+    const std::vector<std::string> lines = Log::takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cube map Torn, face 2"), std::string::npos) << lines[0];
+    fs::remove_all(data);
 }
 
 // An IDAT chunk may be empty; a PNG that opens its image data with one decodes like the same PNG
@@ -114,6 +233,19 @@ TEST(CubeMap, GradientFacesMatchTheirDirections) {
     EXPECT_GT(cube.faces[4].pixel(4, 0).b, cube.faces[4].pixel(4, 7).b);
     Vector3 d = CubeMap::direction(0, 8, 4, 4);
     EXPECT_GT(d.x, 0.9f);
+}
+
+// The scope reticle is worked out only where its lines and marks can reach; its pixels are the
+// ones the plain pixel-by-pixel drawing gave (FNV-1a of the RGBA bytes at the game's sizes).
+TEST(TextureFactory, ScopeReticleKeepsItsPixels) {
+    const std::pair<int, uint64_t> sizes[] = {
+        {720, 15691783963629818437ull}, {64, 814864718326637061ull}, {16, 3345232365680978917ull}};
+    for (const auto& [size, digest] : sizes) {
+        const Texture t = TextureFactory::scopeReticle(size);
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (uint8_t b : t.image.pixels) h = (h ^ b) * 0x100000001b3ull;
+        EXPECT_EQ(h, digest) << size;
+    }
 }
 
 }  // namespace
