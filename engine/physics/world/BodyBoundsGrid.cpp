@@ -146,8 +146,15 @@ bool BodyBoundsGrid::visit(Vector3 from, Vector3 to, uint32_t mask, bool hitTrig
     s.pad = 1e-5f * std::max(largest(from), largest(to));
     const float pad = s.pad;
     const Vector3 d = s.d, invD = s.invD;
+    // The segment's own box, widened as every box is: a box apart from it on any axis is not
+    // touched, which is far cheaper to see than the slabs.
+    const Vector3 low{std::min(from.x, to.x) - pad, std::min(from.y, to.y) - pad, std::min(from.z, to.z) - pad};
+    const Vector3 high{std::max(from.x, to.x) + pad, std::max(from.y, to.y) + pad, std::max(from.z, to.z) + pad};
     auto seen = [&](uint32_t i) {
         const Entry& e = entries_[i];
+        if (e.max.x < low.x || e.min.x > high.x || e.max.z < low.z || e.min.z > high.z || e.max.y < low.y ||
+            e.min.y > high.y)
+            return false;
         if ((e.layers & mask) == 0 || (!hitTriggers && e.trigger) || !touches(e, s)) return false;
         if (bodies_[i].turned && !touchesTurned(bodies_[i], s)) return false;
         return found(i);

@@ -10,6 +10,8 @@ namespace {
 // Heights a block's range is widened by before a ray is judged to pass above or below it, so
 // that rounding never skips a block whose surface the ray touches.
 constexpr float kRangePad = 1e-3f;
+// Cells skipped in a row before the walk leaves stepping cell by cell for the pyramid.
+constexpr int kCellSkips = 8;
 
 }  // namespace
 
@@ -18,11 +20,16 @@ constexpr float kRangePad = 1e-3f;
 struct TerrainRayGrid::Walk {
     Vector3 from, to;  // grid frame
     Vector3 start, d;  // corner frame
+    float sx = 0, sz = 0, dx = 0, dz = 0;  // start and d along X and Z in the corner frame, in cells
     // How far past a hit the walk still looks, as a fraction: a ray meeting the edge between two
     // cells may meet the second cell's triangle a hair nearer than the first's, and the point
     // where the walk crosses from one to the other is rounded.
     float slack = 0;
     float upTo = 1;
+    // How much further, as a fraction, the stretch of a cell is widened for the triangle planes'
+    // test (see testCell), and the height difference that test treats as a crossing.
+    float reach = 0;
+    float planePad = 0;
 };
 
 TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, std::vector<float> heights)
@@ -36,15 +43,23 @@ TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, 
     halfDepth_ = float(rows_ - 1) / 2.0f;
     const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
     middle_ = 0.5f * (*lo + *hi);
+    highest_ = std::max(std::fabs(*lo), std::fabs(*hi));
     Level cells;
     cells.width = columns_ - 1;
     cells.depth = rows_ - 1;
     ranges_.resize(size_t(cells.width) * cells.depth);
+    float rise = 0;  // the largest height range of a cell
     for (int z = 0; z < cells.depth; ++z)
         for (int x = 0; x < cells.width; ++x) {
             const float a = at(x, z), b = at(x + 1, z), c = at(x, z + 1), e = at(x + 1, z + 1);
-            ranges_[size_t(z) * cells.width + x] = {std::min({a, b, c, e}), std::max({a, b, c, e})};
+            const Range r{std::min({a, b, c, e}), std::max({a, b, c, e})};
+            ranges_[size_t(z) * cells.width + x] = r;
+            rise = std::max(rise, r.hi - r.lo);
         }
+    steepest_ = rise;
+    // The triangle test takes in points a ten-thousandth of a triangle's size outside it; no
+    // triangle edge is longer than a cell's diagonal with its whole rise.
+    reach_ = 4e-4f * std::sqrt(cellX_ * cellX_ + cellZ_ * cellZ_ + rise * rise) + 1e-4f * std::min(cellX_, cellZ_);
     levels_.push_back(cells);
     while (levels_.back().width > 1 || levels_.back().depth > 1) {
         const Level below = levels_.back();
@@ -62,6 +77,8 @@ TerrainRayGrid::TerrainRayGrid(int columns, int rows, float cellX, float cellZ, 
             }
         levels_.push_back(up);
     }
+    // Widened once here rather than at every look in the walk.
+    for (Range& r : ranges_) r = {r.lo - kRangePad, r.hi + kRangePad};
 }
 
 bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const {
@@ -73,7 +90,20 @@ bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const 
     w.start = from - corner;
     w.d = (to - corner) - w.start;
     w.upTo = std::min(upTo, 1.0f);
+    w.sx = w.start.x / cellX_;
+    w.sz = w.start.z / cellZ_;
+    w.dx = w.d.x / cellX_;
+    w.dz = w.d.z / cellZ_;
     w.slack = 1e-3f * std::min(cellX_, cellZ_) / std::max(w.d.magnitude(), 1e-6f);
+    // The reach as a fraction: how long the ray takes to move that far along X or Z (the longer
+    // of the two; a ray barely moving across is then given its whole length).
+    const float acrossX = std::fabs(w.d.x) / cellX_, acrossZ = std::fabs(w.d.z) / cellZ_;
+    const float reachX = reach_ / cellX_, reachZ = reach_ / cellZ_;
+    w.reach = w.slack + std::max(acrossX > 0 ? reachX / acrossX : 0.0f, acrossZ > 0 ? reachZ / acrossZ : 0.0f);
+    // Rounding of the positions (in cells; where cells are tested the ray is over the grid)
+    // times the steepest cell, and of the heights (where cells are tested, near the surface's).
+    const float positions = std::fabs(w.start.x) / cellX_ + std::fabs(w.start.z) / cellZ_ + float(columns_ + rows_) + 4;
+    w.planePad = kRangePad + 1e-6f * (positions * steepest_ + 2 * std::fabs(w.start.y) + 2 * highest_ + 1);
     // The part of the segment over the grid, a hair wider than the grid so edges are kept.
     float t0 = 0, t1 = std::min(upTo, 1.0f);
     const float size[2] = {(columns_ - 1) * cellX_, (rows_ - 1) * cellZ_};
@@ -103,8 +133,9 @@ bool TerrainRayGrid::cast(Vector3 from, Vector3 to, float upTo, Hit& hit) const 
 void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     // Along the ray block by block: at each step the coarsest block around the ray's position
     // that was not ruled out is tried first; a block the ray passes above or below is skipped
-    // whole and the next one tried a level coarser, one it may meet is opened a level finer, and
-    // a cell is tested. Cells come in the order the ray enters them, so the walk ends once it is
+    // whole and the next one tried a level coarser (or at the same level, when the skipped one's
+    // parent was opened in that step), one it may meet is opened a level finer, and a cell is
+    // tested. Cells come in the order the ray enters them, so the walk ends once it is
     // past the nearest hit (and the slack).
     //
     // Positions and block edges are counted in cells here, so the edges are whole numbers.
@@ -112,50 +143,89 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
     const Level* levels = levels_.data();
     const Range* ranges = ranges_.data();
     const int cellsX = levels[0].width, cellsZ = levels[0].depth;
-    const float sx = w.start.x / cellX_, sz = w.start.z / cellZ_, dx = w.d.x / cellX_, dz = w.d.z / cellZ_;
+    const float sx = w.sx, sz = w.sz, dx = w.dx, dz = w.dz;
     const float invX = dx != 0 ? 1 / dx : 0, invZ = dz != 0 ? 1 / dz : 0;
     const int aheadX = dx > 0 ? 1 : 0, aheadZ = dz > 0 ? 1 : 0;  // which edge of a block the ray leaves by
     // A point on a border belongs to the cell the ray goes on into.
-    const float biasX = dx > 0 ? 1e-4f : (dx < 0 ? -1e-4f : 0.f);
-    const float biasZ = dz > 0 ? 1e-4f : (dz < 0 ? -1e-4f : 0.f);
+    const float biasedX = sx + (dx > 0 ? 1e-4f : (dx < 0 ? -1e-4f : 0.f));
+    const float biasedZ = sz + (dz > 0 ? 1e-4f : (dz < 0 ? -1e-4f : 0.f));
+    const float y = w.start.y, dy = w.d.y;
+    // Where the ray leaves a block by an edge along X (Z), unless it runs along the axis.
+    const float acrossX = dx != 0 ? INFINITY : tEnd, acrossZ = dz != 0 ? INFINITY : tEnd;
+    float until = best.fraction + w.slack;  // how far the walk still goes
     int level = 0;
-    while (t <= tEnd && t <= best.fraction + w.slack) {
-        const float px = sx + dx * t + biasX, pz = sz + dz * t + biasZ;
+    // First cell by cell: a ray starting near the ground mostly meets it within a few cells,
+    // where stepping from cell to cell costs less than going up and down the pyramid; after a few
+    // cells skipped in a row, or at the grid's border, the pyramid takes over. The cells tested
+    // are the same either way (a block's range holds its cells', and the ray's heights over a
+    // cell lie within those over the block).
+    for (int skips = 0; t <= tEnd && t <= until;) {
+        if (skips == kCellSkips) {
+            level = std::min(1, top);
+            break;
+        }
+        const float px = biasedX + dx * t, pz = biasedZ + dz * t;
+        if (!(px >= 0 && pz >= 0)) break;
+        const int cx = int(px), cz = int(pz);
+        if (cx >= cellsX || cz >= cellsZ) break;
+        const float ex = acrossX == INFINITY ? (float(cx + aheadX) - sx) * invX : acrossX;
+        const float ez = acrossZ == INFINITY ? (float(cz + aheadZ) - sz) * invZ : acrossZ;
+        const float exit = std::min(std::min(ex, ez), tEnd);
+        const Range r = ranges[size_t(cz) * cellsX + cx];
+        const float y0 = y + dy * t, y1 = y + dy * exit;
+        if (std::min(y0, y1) > r.hi || std::max(y0, y1) < r.lo) {
+            ++skips;
+        } else {
+            skips = 0;
+            testCell(cx, cz, t, exit, w, best);
+            until = best.fraction + w.slack;
+        }
+        if (exit >= tEnd) return;
+        t = exit > t ? exit : std::nextafter(t, INFINITY);
+    }
+    while (t <= tEnd && t <= until) {
+        const float px = biasedX + dx * t, pz = biasedZ + dz * t;
         // The segment over the grid starts and ends a hair outside it (px > -1 always): there the
         // border cell stands for the rest of the way, its far edge behind the ray. (Truncation of
         // what is not below 0 is the floor.)
         int cx = int(std::max(px, 0.0f)), cz = int(std::max(pz, 0.0f));
-        // Whether the ray leaves the block by an edge along X (Z): not when it runs along the
-        // axis, nor when it is already past the grid's edge on that side.
-        bool edgeX = dx != 0, edgeZ = dz != 0;
-        if (px < 0) {
-            edgeX = edgeX && dx > 0;
-        } else if (cx >= cellsX) {
-            cx = cellsX - 1;
-            edgeX = edgeX && dx < 0;
+        float limitX = acrossX, limitZ = acrossZ;
+        if (px < 0 || pz < 0 || cx >= cellsX || cz >= cellsZ) [[unlikely]] {
+            // Past the grid's edge, the ray leaves by no edge on that side.
+            if (px < 0) {
+                if (dx < 0) limitX = tEnd;
+            } else if (cx >= cellsX) {
+                cx = cellsX - 1;
+                if (dx > 0) limitX = tEnd;
+            }
+            if (pz < 0) {
+                if (dz < 0) limitZ = tEnd;
+            } else if (cz >= cellsZ) {
+                cz = cellsZ - 1;
+                if (dz > 0) limitZ = tEnd;
+            }
         }
-        if (pz < 0) {
-            edgeZ = edgeZ && dz > 0;
-        } else if (cz >= cellsZ) {
-            cz = cellsZ - 1;
-            edgeZ = edgeZ && dz < 0;
-        }
-        const float y0 = w.start.y + w.d.y * t;
-        float exit = tEnd;
+        const float y0 = y + dy * t;
+        bool opened = false;  // a block was opened in this step
+        float exit;
         for (;;) {
             const Level& L = levels[level];
             const int bx = cx >> level, bz = cz >> level;
-            exit = tEnd;
-            if (edgeX) exit = std::min(exit, (float((bx + aheadX) << level) - sx) * invX);
-            if (edgeZ) exit = std::min(exit, (float((bz + aheadZ) << level) - sz) * invZ);
+            const float ex = limitX == INFINITY ? (float((bx + aheadX) << level) - sx) * invX : limitX;
+            const float ez = limitZ == INFINITY ? (float((bz + aheadZ) << level) - sz) * invZ : limitZ;
+            exit = std::min(std::min(ex, ez), tEnd);
             const Range r = ranges[L.first + size_t(bz) * L.width + bx];
-            const float y1 = w.start.y + w.d.y * exit;
-            if (std::min(y0, y1) > r.hi + kRangePad || std::max(y0, y1) < r.lo - kRangePad) {
-                if (level < top) ++level;
+            const float y1 = y + dy * exit;
+            if (std::min(y0, y1) > r.hi || std::max(y0, y1) < r.lo) {
+                // Skipped: the next block is tried a level coarser, unless this one's parent was
+                // just opened here (the ray meets it, so likely its next part as well).
+                level += level < top && !opened;
                 break;
             }
+            opened = true;
             if (level == 0) {
                 testCell(cx, cz, t, exit, w, best);
+                until = best.fraction + w.slack;
                 break;
             }
             --level;
@@ -167,10 +237,9 @@ void TerrainRayGrid::walk(float t, float tEnd, const Walk& w, Hit& best) const {
 
 void TerrainRayGrid::testCell(int x, int z, float t0, float t1, const Walk& w, Hit& best) const {
     const float before = best.fraction;
-    // The ray's heights over the cell, widened by the slack: a triangle wholly above or below
-    // them cannot be met here.
-    const float ya = w.start.y + w.d.y * (t0 - w.slack), yb = w.start.y + w.d.y * (t1 + w.slack);
-    testTriangles(x, z, w, best, std::min(ya, yb) - kRangePad, std::max(ya, yb) + kRangePad);
+    // The stretch of the segment over the cell, widened past its edges by the triangles' reach
+    // (and the slack): a triangle whose plane the ray does not cross there cannot be met here.
+    testTriangles(x, z, w, best, true, std::max(t0 - w.reach, 0.0f), std::min(t1 + w.reach, 1.0f));
     if (!(best.fraction < before)) return;
     // A hit within the edge tolerance of the cell's border may lie a hair nearer on the far side
     // of it: the neighbour's triangle wins then, if the ray enters that cell at all (which is when
@@ -186,7 +255,7 @@ void TerrainRayGrid::testCell(int x, int z, float t0, float t1, const Walk& w, H
             const int nx = x + dxs[i], nz = z + dzs[j];
             if ((nx == x && nz == z) || nx < 0 || nz < 0 || nx >= columns_ - 1 || nz >= rows_ - 1) continue;
             if (!entersCell(nx, nz, w)) continue;
-            testTriangles(nx, nz, w, best, -INFINITY, INFINITY);
+            testTriangles(nx, nz, w, best, false, 0, 1);
         }
 }
 
@@ -207,27 +276,8 @@ bool TerrainRayGrid::entersCell(int x, int z, const Walk& w) const {
     return t0 <= t1;
 }
 
-void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, float rayLow, float rayHigh) const {
-    // Heights here are from the grid's middle; the ray's are from the corner frame's zero.
-    const float h00 = at(x, z) - middle_, h10 = at(x + 1, z) - middle_, h01 = at(x, z + 1) - middle_,
-                h11 = at(x + 1, z + 1) - middle_;
-    rayLow -= middle_;
-    rayHigh -= middle_;
-    // The triangles' shared edge runs from (x + 1, z) to (x, z + 1); each is tried only if it
-    // reaches into the ray's heights.
-    const float edgeLow = std::min(h10, h01), edgeHigh = std::max(h10, h01);
-    const bool first = !(std::min(edgeLow, h00) > rayHigh || std::max(edgeHigh, h00) < rayLow);
-    const bool second = !(std::min(edgeLow, h11) > rayHigh || std::max(edgeHigh, h11) < rayLow);
-    if (!first && !second) return;
-    // Corners as the collider makes them: offset from the centre in cells, then scaled.
-    const float x0 = (float(x) - halfWidth_) * cellX_, x1 = (float(x + 1) - halfWidth_) * cellX_;
-    const float z0 = (float(z) - halfDepth_) * cellZ_, z1 = (float(z + 1) - halfDepth_) * cellZ_;
-    const Vector3 p00{x0, h00, z0}, p10{x1, h10, z0}, p01{x0, h01, z1}, p11{x1, h11, z1};
-    if (first) testTriangle(p00, p01, p10, w, best);
-    if (second) testTriangle(p10, p01, p11, w, best);
-}
-
-void TerrainRayGrid::testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best) {
+// Inlined into its only caller: the call with its corners by value cost more than the test.
+[[gnu::always_inline]] inline void TerrainRayGrid::testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best) {
     const Vector3 n = Vector3::cross(v1 - v0, v2 - v0);
     const float plane = Vector3::dot(v0, n);
     const float da = Vector3::dot(n, w.from) - plane, db = Vector3::dot(n, w.to) - plane;
@@ -245,6 +295,38 @@ void TerrainRayGrid::testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk
     if (Vector3::dot(Vector3::cross(c, a), n) < tolerance) return;
     best.fraction = t;
     best.normal = (da <= 0 ? -n : n) / std::sqrt(Vector3::dot(n, n));
+}
+
+void TerrainRayGrid::testTriangles(int x, int z, const Walk& w, Hit& best, bool within, float from,
+                                   float to) const {
+    const float a00 = at(x, z), a10 = at(x + 1, z), a01 = at(x, z + 1), a11 = at(x + 1, z + 1);
+    bool first = true, second = true;
+    if (within) {
+        // The ray's height over each triangle's plane at both ends of the stretch, the ray's
+        // position taken in cells from the cell's first corner: the plane is crossed there only
+        // where the two differ in sign (or either is within rounding of zero).
+        const float ua = w.sx + w.dx * from - float(x), va = w.sz + w.dz * from - float(z);
+        const float ub = w.sx + w.dx * to - float(x), vb = w.sz + w.dz * to - float(z);
+        const float ya = w.start.y + w.d.y * from, yb = w.start.y + w.d.y * to;
+        // The first triangle's plane through (x, z) rising by a10 - a00 along X and a01 - a00
+        // along Z; the second's through (x + 1, z + 1) rising by a11 - a01 and a11 - a10.
+        const float f1a = ya - a00 - (a10 - a00) * ua - (a01 - a00) * va;
+        const float f1b = yb - a00 - (a10 - a00) * ub - (a01 - a00) * vb;
+        const float f2a = ya - a11 - (a11 - a01) * (ua - 1) - (a11 - a10) * (va - 1);
+        const float f2b = yb - a11 - (a11 - a01) * (ub - 1) - (a11 - a10) * (vb - 1);
+        const float pad = w.planePad;
+        first = !((f1a > pad && f1b > pad) || (f1a < -pad && f1b < -pad));
+        second = !((f2a > pad && f2b > pad) || (f2a < -pad && f2b < -pad));
+        if (!first && !second) return;
+    }
+    // Heights here are from the grid's middle.
+    const float h00 = a00 - middle_, h10 = a10 - middle_, h01 = a01 - middle_, h11 = a11 - middle_;
+    // Corners as the collider makes them: offset from the centre in cells, then scaled.
+    const float x0 = (float(x) - halfWidth_) * cellX_, x1 = (float(x + 1) - halfWidth_) * cellX_;
+    const float z0 = (float(z) - halfDepth_) * cellZ_, z1 = (float(z + 1) - halfDepth_) * cellZ_;
+    const Vector3 p00{x0, h00, z0}, p10{x1, h10, z0}, p01{x0, h01, z1}, p11{x1, h11, z1};
+    if (first) testTriangle(p00, p01, p10, w, best);
+    if (second) testTriangle(p10, p01, p11, w, best);
 }
 
 }  // namespace hunt

@@ -46,10 +46,11 @@ private:
 
     float at(int x, int z) const { return heights_[static_cast<size_t>(z) * columns_ + x]; }
     void testCell(int x, int z, float t0, float t1, const Walk& w, Hit& best) const;
-    // Both triangles of a cell, but only those reaching into the heights rayLow..rayHigh.
-    void testTriangles(int x, int z, const Walk& w, Hit& best, float rayLow, float rayHigh) const;
+    // Both triangles of a cell; with `within`, only those whose planes the ray crosses over the
+    // stretch `from`..`to` of the segment (fractions).
+    void testTriangles(int x, int z, const Walk& w, Hit& best, bool within, float from, float to) const;
     // One triangle, its corners in the collider's order.
-    static void testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best);
+    static inline void testTriangle(Vector3 v0, Vector3 v1, Vector3 v2, const Walk& w, Hit& best);
     bool entersCell(int x, int z, const Walk& w) const;
     void walk(float t0, float t1, const Walk& w, Hit& best) const;
 
@@ -57,6 +58,9 @@ private:
     float cellX_ = 1, cellZ_ = 1;
     float halfWidth_ = 0, halfDepth_ = 0;  // (columns - 1) / 2 and (rows - 1) / 2
     float middle_ = 0;                     // half way between the lowest and highest sample
+    float reach_ = 0;  // how far past its cell (in metres, across) a ray may still meet a triangle
+    float steepest_ = 0;  // the largest height range of a cell
+    float highest_ = 0;   // the largest height from zero
     std::vector<float> heights_;
     std::vector<Level> levels_;  // [0]: one block per cell; last: one block for the whole grid
     std::vector<Range> ranges_;  // every level's blocks row by row, the finest level first
