@@ -3,6 +3,9 @@
 //   - BM_SixteenAnimalsFrame: whole frames with the sixteen (arg 0) and with them put away (arg 1);
 //     the difference is what the animals cost a frame (goal: 0.1 ms on one core), and a steady
 //     frame should allocate nothing (the counter allocs/frame).
+//   - BM_SixteenAnimalsCounted: the same frames, 300 of them in one call, for instruction counts
+//     (steadier than wall time on a shared machine):
+//       valgrind --tool=callgrind --toggle-collect='*steadyFrames*' bench_animals --benchmark_filter=Counted
 //   - BM_HuntSceneLoad: the hunting scene from load to its first frame, with the navmesh read from
 //     the cache shipped in assets/navmesh, as at a player's first load (arg 0, goal: 100 ms), and
 //     baked (arg 1: no shipped cache, the writable one emptied before each load).
@@ -99,6 +102,28 @@ void BM_SixteenAnimalsFrame(benchmark::State& state) {
         state.counters["not_grazing"] = double(moving) / std::max(1, frames / 60);
 }
 
+// Kept out of line so that a profiler can count just these frames.
+[[gnu::noinline]] void steadyFrames(Meadow& m, int frames) {
+    for (int i = 0; i < frames; ++i) m.frame();
+}
+
+void BM_SixteenAnimalsCounted(benchmark::State& state) {
+    Meadow m;
+    if (!m.open()) {
+        state.SkipWithError("cannot open the hunting scene with sixteen animals");
+        return;
+    }
+    if (state.range(0) == 1)
+        for (GameObject* a : m.animals) a->setActive(false);
+    for (int i = 0; i < 120; ++i) m.frame();
+    constexpr int kFrames = 300;
+    const long before = test::allocationCount();
+    for (auto _ : state) steadyFrames(m, kFrames);
+    state.counters["allocs/frame"] = double(test::allocationCount() - before) / double(kFrames * state.iterations());
+    state.counters["frame"] = benchmark::Counter(double(kFrames * state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_HuntSceneLoad(benchmark::State& state) {
     const bool bake = state.range(0) == 1;
     for (auto _ : state) {
@@ -125,6 +150,8 @@ void BM_HuntSceneLoad(benchmark::State& state) {
 
 BENCHMARK(BM_SixteenAnimalsFrame)->ArgName("animalsAway")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SixteenAnimalsCounted)->ArgName("animalsAway")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_HuntSceneLoad)->ArgName("bake")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->Repetitions(1);
 

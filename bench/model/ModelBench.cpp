@@ -1,6 +1,10 @@
 // Models: a headless frame of skinned animals (clips sampled into the bone transforms, skin
 // matrices worked out from them), with the heap allocations of a steady frame; and reading every
-// species' glTF file.
+// species' glTF file. Instructions a frame, steadier than wall time on a shared machine: run
+//   valgrind --tool=callgrind --toggle-collect='hunt::Engine::frame(float)' bench_model
+//            --benchmark_filter=skin:0
+// and divide the count by the calls of Engine::frame (callgrind_annotate --tree=caller), which
+// include the benchmark's own trial runs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -131,6 +131,14 @@ void Animation::animate(float dt) {
     syncStates();
     mixer_.setRoot(transform());
     mixer_.begin();
+    if (preparedStates_ != states_.size() || preparedGeneration_ != mixer_.generation()) {
+        // Every clip bound at once, the first time: a clip first played in a later frame costs
+        // that frame nothing more. (Bones that only such a clip moves take their rest pose now.)
+        for (auto& s : states_)
+            if (s->clip()) mixer_.prepare(*s->clip());
+        preparedStates_ = states_.size();
+        preparedGeneration_ = mixer_.generation();
+    }
     for (auto& s : states_) {
         if (!s->enabled()) continue;
         bool playing = s->advance(dt);

@@ -77,6 +77,9 @@ private:
     void stopOp() { stop(); }
 
     std::vector<std::unique_ptr<AnimationState>> states_;
+    // The states whose clips the mixer has bound ahead, and its bindings then.
+    size_t preparedStates_ = 0;
+    unsigned preparedGeneration_ = ~0u;
     size_t syncedClips_ = static_cast<size_t>(-1);
     const AnimationClip* syncedDefault_ = nullptr;
     PoseMixer mixer_;

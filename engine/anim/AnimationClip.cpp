@@ -6,16 +6,7 @@
 #include "engine/math/Mathf.h"
 
 namespace hunt {
-namespace {
-
-// Index of the segment [i, i+1] holding `time`, and the fraction along it. -1 before the
-// first key, keyCount-1 after the last.
-struct Segment {
-    size_t index;
-    float fraction;
-};
-
-Segment locate(const std::vector<float>& times, float time) {
+ClipCurve::Segment ClipCurve::locate(float time) const {
     if (times.size() < 2 || time <= times.front()) return {0, 0};
     if (time >= times.back()) return {times.size() - 1, 0};
     auto it = std::upper_bound(times.begin(), times.end(), time);
@@ -24,18 +15,16 @@ Segment locate(const std::vector<float>& times, float time) {
     return {i, span > 0 ? (time - times[i]) / span : 1.f};
 }
 
-}  // namespace
-
-Vector3 ClipCurve::sampleVector(float time) const {
+Vector3 ClipCurve::sampleVector(Segment s) const {
     if (vectors.empty()) return {};
-    Segment s = locate(times, time);
+    if (s.index >= vectors.size()) return vectors.back();
     if (s.fraction <= 0 || s.index + 1 >= vectors.size()) return vectors[s.index];
     return Vector3::lerpUnclamped(vectors[s.index], vectors[s.index + 1], s.fraction);
 }
 
-Quaternion ClipCurve::sampleRotation(float time) const {
+Quaternion ClipCurve::sampleRotation(Segment s) const {
     if (rotations.empty()) return Quaternion::identity();
-    Segment s = locate(times, time);
+    if (s.index >= rotations.size()) return rotations.back();
     if (s.fraction <= 0 || s.index + 1 >= rotations.size()) return rotations[s.index];
     const Quaternion& a = rotations[s.index];
     Quaternion b = rotations[s.index + 1];
@@ -61,10 +50,14 @@ AnimationClip::AnimationClip(std::string name, WrapMode wrap) : wrapMode(wrap) {
 
 float AnimationClip::length() const {
     if (length_ >= 0) return length_;
-    float end = 0;
-    for (const ClipCurve& c : curves_)
-        if (!c.times.empty()) end = std::max(end, c.times.back());
-    return end;
+    if (lastKeyVersion_ != version_) {
+        float end = 0;
+        for (const ClipCurve& c : curves_)
+            if (!c.times.empty()) end = std::max(end, c.times.back());
+        lastKeyTime_ = end;
+        lastKeyVersion_ = version_;
+    }
+    return lastKeyTime_;
 }
 
 void AnimationClip::setLength(float seconds) {

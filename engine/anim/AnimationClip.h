@@ -31,9 +31,21 @@ struct ClipCurve {
     std::vector<Vector3> vectors;       // Position, Scale
     std::vector<Quaternion> rotations;  // Rotation
 
+    // Where a time falls among the keys: the key before it and the fraction of the way to the
+    // next (0 before the first key and after the last, which then holds).
+    struct Segment {
+        size_t index = 0;
+        float fraction = 0;
+    };
+
     size_t keyCount() const { return times.size(); }
-    Vector3 sampleVector(float time) const;
-    Quaternion sampleRotation(float time) const;
+    Vector3 sampleVector(float time) const { return sampleVector(locate(time)); }
+    Quaternion sampleRotation(float time) const { return sampleRotation(locate(time)); }
+    // The same in two halves, for curves that share their key times (the tracks of an imported
+    // clip mostly do): the search once, the values per curve.
+    Segment locate(float time) const;
+    Vector3 sampleVector(Segment s) const;
+    Quaternion sampleRotation(Segment s) const;
 };
 
 // A named piece of animation: a length, a wrap mode and curves on child transforms. Built in
@@ -59,7 +71,8 @@ public:
 
     // The clip-local time at which a state whose clock reads `time` samples the curves.
     float wrapTime(float time, WrapMode mode) const;
-    // Bumped on every change of the curves, so bindings know to refresh.
+    // Bumped on every change of the curves, so bindings know to refresh. Keys written straight
+    // into the curve addCurve returns must be in place before the clip is played.
     unsigned version() const { return version_; }
 
 private:
@@ -69,6 +82,9 @@ private:
     std::vector<ClipCurve> curves_;
     float length_ = -1;
     unsigned version_ = 0;
+    // The last key's time, worked out once per version (every state asks every frame).
+    mutable float lastKeyTime_ = 0;
+    mutable unsigned lastKeyVersion_ = ~0u;
 };
 
 }  // namespace hunt

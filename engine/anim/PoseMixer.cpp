@@ -13,6 +13,7 @@ void PoseMixer::setRoot(Transform* root) {
 }
 
 void PoseMixer::rebind() {
+    ++generation_;
     targets_.clear();
     bindings_.clear();
     touched_.clear();
@@ -53,9 +54,19 @@ const PoseMixer::Binding& PoseMixer::bind(const AnimationClip& clip) {
             bindings_.erase(bindings_.begin() + static_cast<long>(i));
             break;
         }
-    Binding b{&clip, clip.version(), {}, 0};
+    Binding b{&clip, clip.version(), {}, 0, {}};
     Transform* root = root_.get();
+    std::vector<int> leaders;  // curves whose key times no earlier curve has
     for (const ClipCurve& c : clip.curves()) {
+        const int index = static_cast<int>(b.timesOf.size());
+        int same = index;
+        for (int l : leaders)
+            if (clip.curves()[l].times == c.times) {
+                same = l;
+                break;
+            }
+        if (same == index) leaders.push_back(index);
+        b.timesOf.push_back(same);
         Transform* t = root ? root->find(c.path) : nullptr;
         if (!t && root)
             Log::warning("clip '" + clip.name() + "' animates '" + c.path + "', which '" +
@@ -81,20 +92,27 @@ void PoseMixer::add(const AnimationClip& clip, float clipTime, float weight) {
     if (!(weight > 0) || !root_) return;
     const Binding& b = bind(clip);
     const std::vector<ClipCurve>& curves = clip.curves();
+    int searched = -1;  // the curve whose key search `at` holds
+    ClipCurve::Segment at;
     for (size_t i = 0; i < curves.size(); ++i) {
         int ti = b.targets[i];
         if (ti < 0 || curves[i].keyCount() == 0) continue;
+        const int times = b.timesOf[i];
+        if (times != searched || curves[times].keyCount() != curves[i].keyCount()) {
+            at = curves[i].locate(clipTime);
+            searched = curves[times].keyCount() == curves[i].keyCount() ? times : -1;
+        }
         Target& t = targets_[ti];
         if (t.weight == 0) touched_.push_back(ti);
         if (t.property == CurveProperty::Rotation) {
-            Quaternion q = curves[i].sampleRotation(clipTime);
+            Quaternion q = curves[i].sampleRotation(at);
             // Keep every sample on the same side as the first, so the sum takes the short way.
             Quaternion ref = t.weight > 0 ? t.rotation : t.restRotation;
             if (Quaternion::dot(ref, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
             t.rotation = {t.rotation.x + q.x * weight, t.rotation.y + q.y * weight,
                           t.rotation.z + q.z * weight, t.rotation.w + q.w * weight};
         } else {
-            t.vector += curves[i].sampleVector(clipTime) * weight;
+            t.vector += curves[i].sampleVector(at) * weight;
         }
         t.weight += weight;
     }
@@ -117,7 +135,7 @@ void PoseMixer::apply() {
                 float rest = 1 - t.weight;
                 q = {q.x + r.x * rest, q.y + r.y * rest, q.z + r.z * rest, q.w + r.w * rest};
             }
-            tr->setLocalRotation(q.normalized());
+            tr->setLocalRotation(q);  // which normalises it
             continue;
         }
         Vector3 v = t.weight < 1 ? t.vector + t.restVector * (1 - t.weight)

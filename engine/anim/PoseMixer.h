@@ -24,10 +24,17 @@ public:
 
     void begin();
     void add(const AnimationClip& clip, float clipTime, float weight);
+    // Binds a clip ahead of its first add, so that a clip played later (a bite, a fall) finds its
+    // bones without a search or an allocation in that frame.
+    void prepare(const AnimationClip& clip) {
+        if (root_) bind(clip);
+    }
     void apply();
 
     // Transform properties bound so far.
     size_t boundTargetCount() const { return targets_.size(); }
+    // Goes up each time the bindings are forgotten.
+    unsigned generation() const { return generation_; }
 
 private:
     struct Target {
@@ -44,6 +51,8 @@ private:
         unsigned version;
         std::vector<int> targets;  // per curve; -1 when its path matches nothing
         int missing;
+        // Per curve: the first curve with the same key times, whose key search it shares.
+        std::vector<int> timesOf;
     };
     const Binding& bind(const AnimationClip& clip);
     int targetFor(Transform* t, CurveProperty p);
@@ -53,6 +62,7 @@ private:
     std::vector<Binding> bindings_;
     std::vector<int> touched_;
     bool stale_ = false;
+    unsigned generation_ = 0;
 };
 
 }  // namespace hunt

@@ -222,12 +222,26 @@ void Engine::collectActive(GameObject* root, std::vector<GameObject*>& out) cons
     for (Transform* c : root->transform()->children()) collectActive(c->gameObject(), out);
 }
 
+template <class T>
+std::vector<T> Engine::SpareLists<T>::take() {
+    if (spare.empty()) return {};
+    std::vector<T> list = std::move(spare.back());
+    spare.pop_back();
+    return list;
+}
+
+template <class T>
+void Engine::SpareLists<T>::give(std::vector<T>&& list) {
+    list.clear();
+    spare.push_back(std::move(list));
+}
+
 void Engine::runAwakeAndEnable(const std::vector<GameObject*>& objects) {
     // Every creation call first, then every enable call, so that components can find each other.
-    std::vector<Component*> comps;
+    std::vector<Component*> comps = componentLists_.take();
     for (GameObject* o : objects)
         for (const auto& c : o->components()) comps.push_back(c.get());
-    std::vector<ObjectRef> alive;
+    std::vector<ObjectRef> alive = refLists_.take();
     alive.reserve(comps.size());
     for (Component* c : comps) alive.emplace_back(c);
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -241,22 +255,26 @@ void Engine::runAwakeAndEnable(const std::vector<GameObject*>& objects) {
         if (!c || !c->gameObject()->activeInHierarchy()) continue;
         componentEnabled(c);
     }
+    componentLists_.give(std::move(comps));
+    refLists_.give(std::move(alive));
 }
 
 void Engine::objectActivated(GameObject* root) {
     if (!root->scene() || !root->scene()->running()) return;
-    std::vector<GameObject*> objects;
+    std::vector<GameObject*> objects = objectLists_.take();
     collectActive(root, objects);
     runAwakeAndEnable(objects);
+    objectLists_.give(std::move(objects));
 }
 
 void Engine::objectDeactivating(GameObject* root) {
     if (!root->scene() || !root->scene()->running()) return;
-    std::vector<GameObject*> objects;
+    std::vector<GameObject*> objects = objectLists_.take();
     collectActive(root, objects);
-    std::vector<ObjectRef> comps;
+    std::vector<ObjectRef> comps = refLists_.take();
     for (GameObject* o : objects)
         for (const auto& c : o->components()) comps.emplace_back(c.get());
+    objectLists_.give(std::move(objects));
     // onDisable may add or destroy components: walk a copy.
     for (ObjectRef& r : comps) {
         if (auto* c = static_cast<Component*>(r.get())) {
@@ -264,6 +282,7 @@ void Engine::objectDeactivating(GameObject* root) {
             routines_.stopAll(c);
         }
     }
+    refLists_.give(std::move(comps));
 }
 
 void Engine::componentEnabled(Component* c) {
@@ -316,6 +335,7 @@ void Engine::unloadScene(Scene& scene) {
         for (const auto& c : o->components()) {
             removeBehaviour(c.get());
             c->engineState().destroying = true;
+            GameObject::structureChanged();
         }
     for (auto& s : systems_) s->sceneUnloading(*this, scene);
     compactBehaviours();
@@ -334,6 +354,7 @@ void Engine::tearDown(std::span<ObjectRef> comps) {
         auto* c = static_cast<Component*>(r.get());
         if (!c || c->engineState().destroying) continue;
         c->engineState().destroying = true;
+        GameObject::structureChanged();
         routines_.stopAll(c);
         invoker_.cancel(c);
         if (c->engineState().awoken) c->onDestroy();

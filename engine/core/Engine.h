@@ -148,6 +148,19 @@ private:
     };
     std::vector<PendingDestroy> destroys_;
     std::vector<PendingDestroy> destroyScratch_;
+
+    // Lists for walking an object that is switched on or off, kept from one walk to the next so
+    // that showing a panel again allocates nothing. A walk may start another from a callback:
+    // each takes its own list from the spare ones and gives it back.
+    template <class T>
+    struct SpareLists {
+        std::vector<std::vector<T>> spare;
+        std::vector<T> take();
+        void give(std::vector<T>&& list);
+    };
+    SpareLists<GameObject*> objectLists_;
+    SpareLists<Component*> componentLists_;
+    SpareLists<ObjectRef> refLists_;
 };
 
 template <class T>

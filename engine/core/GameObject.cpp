@@ -7,6 +7,13 @@
 
 namespace hunt {
 
+namespace {
+uint64_t g_structureVersion = 0;  // the main thread's alone, as everything of the engine
+}  // namespace
+
+uint64_t GameObject::structureVersion() { return g_structureVersion; }
+void GameObject::structureChanged() { ++g_structureVersion; }
+
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene) {
     name_ = std::move(name);
     auto t = std::make_unique<Transform>();
@@ -16,6 +23,7 @@ GameObject::GameObject(Scene* scene, std::string name) : scene_(scene) {
 }
 
 GameObject::~GameObject() {
+    structureChanged();
     // Components go in reverse order; the transform last.
     while (!components_.empty()) components_.pop_back();
 }
@@ -45,6 +53,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    structureChanged();
     if (Engine* e = Engine::currentOrNull()) e->componentAdded(c);
     return c;
 }
@@ -53,6 +62,7 @@ Component* GameObject::addComponentInternal(std::unique_ptr<Component> component
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    structureChanged();
     return c;
 }
 
@@ -60,6 +70,7 @@ void GameObject::removeComponentInternal(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [c](const auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    structureChanged();
 }
 
 Component* GameObject::getComponent(const TypeInfo& type) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ public:
 
     // Path from the scene root, "Canvas/Hud/Timer".
     std::string path() const;
+
+    // Goes up whenever any object anywhere gains or loses a component (or one starts being
+    // destroyed) or changes parent: what getComponentInParent answers can only change with it,
+    // so a caller may keep an answer for as long as this stays the same.
+    static uint64_t structureVersion();
+    static void structureChanged();
 
     // Engine internals: made only through Scene::createObject.
     explicit GameObject(Scene* scene, std::string name);

@@ -56,6 +56,7 @@ void Transform::detachChildInternal(Transform* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    GameObject::structureChanged();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -84,6 +85,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->detachChildInternal(this);
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    GameObject::structureChanged();
     // A hierarchy lives in one scene: the child and its own children move to the parent's.
     if (parent) {
         Scene* from = obj->scene();

@@ -87,8 +87,17 @@ void Collider::onDestroy() {
     if (system_) system_->delist(this);
 }
 
+Rigidbody* Collider::parentRigidbody() const {
+    const uint64_t now = GameObject::structureVersion();
+    if (foundAtVersion_ != now) {
+        foundRigidbody_ = gameObject()->getComponentInParent<Rigidbody>();
+        foundAtVersion_ = now;
+    }
+    return foundRigidbody_;
+}
+
 Collider::Role Collider::wantedRole(Rigidbody*& rb) const {
-    rb = gameObject()->getComponentInParent<Rigidbody>();
+    rb = parentRigidbody();
     if (!rb) return Role::Static;
     return rb->drivenCollider() == this ? Role::Driven : Role::Follower;
 }

@@ -66,6 +66,9 @@ protected:
 private:
     enum class Role { Static, Driven, Follower };
     Role wantedRole(Rigidbody*& rb) const;
+    // getComponentInParent<Rigidbody>(), asked again only after the hierarchy or a component
+    // list changed somewhere (every collider wants it every physics step).
+    Rigidbody* parentRigidbody() const;
     void rebuild(PhysicsSystem& system);
 
     Role role_ = Role::Static;
@@ -77,6 +80,8 @@ private:
     Quaternion pushedRotation_{};
     int layer_ = -1;
     bool trigger_ = false;
+    mutable Rigidbody* foundRigidbody_ = nullptr;
+    mutable uint64_t foundAtVersion_ = ~uint64_t{0};
 };
 
 }  // namespace hunt

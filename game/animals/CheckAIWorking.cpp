@@ -7,6 +7,10 @@
 using namespace hunt;
 
 void CheckAIWorking::update() {
+    // Components come and go only when the object structure changes: asked again only then.
+    const uint64_t now = GameObject::structureVersion();
+    if (now == checkedAt_) return;
+    checkedAt_ = now;
     if (getComponent<AnimalAI>()) return;
     Engine::current().destroy(gameObject());
     Log::info("Destroy ForceFully");

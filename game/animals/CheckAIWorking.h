@@ -7,4 +7,7 @@ class CheckAIWorking : public hunt::Component {
 public:
     void update() override;
     static void describe(hunt::TypeBuilder<CheckAIWorking>&) {}
+
+private:
+    uint64_t checkedAt_ = ~uint64_t{0};  // GameObject::structureVersion() when last looked
 };

@@ -240,3 +240,37 @@ TEST_F(AnimationTest, AChildRebuiltUnderTheSamePathIsAnimatedAgain) {
 }
 
 }  // namespace
+
+// Tracks of one clip with their own key times, interleaved with tracks that share them: each is
+// sampled on its own keys (the key search is shared only between tracks whose times are equal).
+TEST_F(AnimationTest, TracksWithTheirOwnKeyTimesAreSampledOnThem) {
+    auto clip = std::make_unique<AnimationClip>("Mixed", WrapMode::Loop);
+    clip->addPositionKey("Bolt", 0, {0, 0, 0});
+    clip->addPositionKey("Bolt", 1, {0, 0, -1});
+    clip->addPositionKey("Bolt", 2, {0, 0, 0});
+    clip->addPositionKey("Body", 0, {0, 0, 0});
+    clip->addPositionKey("Body", 0.5f, {2, 0, 0});
+    clip->addEulerKey("Body/Leg", 0, {0, 0, 0});
+    clip->addEulerKey("Body/Leg", 1, {0, 90, 0});
+    clip->addEulerKey("Body/Leg", 2, {0, 0, 0});
+    clip->addScaleKey("Bolt", 0.25f, {1, 1, 1});
+    clip->addScaleKey("Bolt", 1.75f, {3, 3, 3});
+    const AnimationClip& c = *clip;
+    Animation* a = animated({static_cast<AnimationClip*>(engine.assets().add(std::move(clip)))});
+    a->play("Mixed");
+    Transform* body = rig->transform()->find("Body");
+    Transform* leg = rig->transform()->find("Body/Leg");
+    struct Case {
+        float time, boltZ, bodyX, legYaw, boltScale;
+    };
+    for (const Case& k : {Case{0.25f, -0.25f, 1, 22.5f, 1}, Case{0.5f, -0.5f, 2, 45, 1.333333f},
+                          Case{1, -1, 2, 90, 2}, Case{1.5f, -0.5f, 2, 45, 2.666667f}, Case{1.9f, -0.1f, 2, 9, 3}}) {
+        a->state("Mixed")->setTime(k.time);
+        a->sample();
+        EXPECT_NEAR(boltZ(), k.boltZ, 1e-5f) << k.time;
+        EXPECT_NEAR(body->localPosition().x, k.bodyX, 1e-5f) << k.time;
+        EXPECT_NEAR(leg->localEulerAngles().y, k.legYaw, 1e-3f) << k.time;
+        EXPECT_NEAR(bolt(rig)->localScale().x, k.boltScale, 1e-5f) << k.time;
+        EXPECT_EQ(body->localPosition(), c.curves()[1].sampleVector(k.time)) << k.time;
+    }
+}

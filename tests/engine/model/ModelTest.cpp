@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorControllerFile.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/PoseMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/AssetRegistry.h"
@@ -157,6 +159,56 @@ TEST_F(ModelTest, AModelBecomesAnObjectTreeWhoseBonesTheClipsMove) {
     for (size_t i = 0; i < rest.positions.size(); ++i)
         moved = std::max(moved, (posed.positions[i] - rest.positions[i]).magnitude());
     EXPECT_GT(moved, 0.05f);
+}
+
+// A clip's tracks share their key times, and the pose mixer searches them once per clip: every
+// species' every clip, sampled all through (every key, between keys, before and after), poses
+// each bone exactly as that bone's track searched on its own does.
+TEST_F(ModelTest, OneKeySearchPerClipPosesEachBoneAsItsOwnTrackDoes) {
+    const char* const species[] = {"Stag", "Deer", "Zebra", "Hippo", "Rhinoceros", "Bear", "Lion", "Wolf"};
+    for (const char* name : species) {
+        ModelAsset* m = model(name);
+        ASSERT_NE(m, nullptr);
+        GameObject* whole = ModelInstance::create(engine, *m, nullptr, "");
+        GameObject* alone = ModelInstance::create(engine, *m, nullptr, "");
+        for (const auto& clip : m->clips) {
+            // Each track as a clip of its own: nothing to share a search with.
+            std::vector<std::unique_ptr<AnimationClip>> tracks;
+            for (const ClipCurve& c : clip->curves()) {
+                tracks.push_back(std::make_unique<AnimationClip>(clip->name() + ":" + c.path));
+                tracks.back()->addCurve(c.path, c.property) = c;
+            }
+            std::vector<float> times{-0.1f, clip->length() + 0.1f};
+            for (const ClipCurve& c : clip->curves())
+                for (float t : c.times) times.insert(times.end(), {t, t + 0.004f});
+            for (int i = 0; i <= 100; ++i) times.push_back(clip->length() * float(i) / 100);
+            std::sort(times.begin(), times.end());
+            times.erase(std::unique(times.begin(), times.end()), times.end());
+            std::vector<std::pair<Transform*, Transform*>> bones;
+            for (const ClipCurve& c : clip->curves()) {
+                bones.emplace_back(whole->transform()->find(c.path), alone->transform()->find(c.path));
+                ASSERT_TRUE(bones.back().first && bones.back().second) << c.path;
+            }
+            PoseMixer shared, separate;
+            shared.setRoot(whole->transform());
+            separate.setRoot(alone->transform());
+            for (float t : times) {
+                shared.begin();
+                shared.add(*clip, t, 1);
+                shared.apply();
+                separate.begin();
+                for (const auto& track : tracks) separate.add(*track, t, 1);
+                separate.apply();
+                for (size_t i = 0; i < bones.size(); ++i) {
+                    auto [a, b] = bones[i];
+                    const Quaternion qa = a->localRotation(), qb = b->localRotation();
+                    const Vector3 pa = a->localPosition(), pb = b->localPosition();
+                    ASSERT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w && pa == pb)
+                        << name << " " << clip->name() << " at " << t << ": " << clip->curves()[i].path;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ModelTest, AtRestTheSkinLeavesTheMeshWhereItWas) {

@@ -126,6 +126,39 @@ TEST_F(PhysicsScene, StaticAndKinematicCollidersFollowTheirTransforms) {
     EXPECT_NEAR(object("Near")->getComponent<BoxCollider>()->bounds().size().z, 6.0f, 0.1f);
 }
 
+// Which Rigidbody a collider belongs to is looked up again whenever one is added above it, goes,
+// or the collider moves under another object, even between steps where nothing else changed.
+TEST_F(PhysicsScene, CollidersFollowRigidbodiesThatComeGoAndChangeAboveThem) {
+    load("ray_targets.json");
+    PhysicsWorld& world = PhysicsSystem::of(engine).world();
+    auto* near = object("Near")->getComponent<BoxCollider>();
+    auto* heart = object("Animal/Heart")->getComponent<SphereCollider>();
+    run(kStep);
+    ASSERT_EQ(world.motionType(near->body()), MotionType::Static);
+    ASSERT_EQ(near->attachedRigidbody(), nullptr);
+
+    auto* rb = object("Near")->addComponent<Rigidbody>();
+    run(kStep);
+    EXPECT_EQ(near->attachedRigidbody(), rb);
+    EXPECT_EQ(world.motionType(near->body()), MotionType::Dynamic) << "a Rigidbody added to its object";
+
+    engine.destroy(rb);
+    run(kStep);
+    run(kStep);
+    EXPECT_EQ(near->attachedRigidbody(), nullptr);
+    EXPECT_EQ(world.motionType(near->body()), MotionType::Static) << "its Rigidbody destroyed";
+
+    object("Near")->transform()->setParent(object("Animal")->transform());
+    run(kStep);
+    EXPECT_EQ(near->attachedRigidbody(), object("Animal")->getComponent<Rigidbody>());
+    EXPECT_EQ(world.motionType(near->body()), MotionType::Kinematic) << "moved under the kinematic animal";
+
+    object("Animal/Heart")->transform()->setParent(nullptr);
+    run(kStep);
+    EXPECT_EQ(heart->attachedRigidbody(), nullptr);
+    EXPECT_EQ(world.motionType(heart->body()), MotionType::Static) << "taken out from under it";
+}
+
 TEST_F(PhysicsScene, RaycastsReportHitsFarthestFirstThroughMasks) {
     load("ray_targets.json");
     struct Case {

@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Random.h"
 #include "game/animals/AnimalAI.h"
+#include "game/animals/CheckAIWorking.h"
 #include "game/animals/DamageCharacter.h"
 #include "game/support/GameFixture.h"
 
@@ -117,6 +118,26 @@ TEST_F(AnimalAITest, BadCasesAreALogLineAndSoundBehaviour) {
     frames(2);
     EXPECT_GT(deer->transform()->position().y, -1);
     EXPECT_LT(Vector3::distance(deer->transform()->position(), deer->home), 3.f);
+}
+
+// CheckAIWorking keeps an animal that has its behaviour, through components coming and going
+// elsewhere, and removes it in the frame it loses it.
+TEST_F(AnimalAITest, AnAnimalThatLosesItsBehaviourIsRemoved) {
+    load();
+    GameObject* deerObject = deer->gameObject();
+    deerObject->addComponent<CheckAIWorking>();
+    frames(3);
+    engine.createObject("Stone")->addComponent<CheckAIWorking>();  // no AnimalAI there: it goes
+    frames(1);
+    EXPECT_EQ(engine.find("Stone"), nullptr);
+    EXPECT_TRUE(logged("Destroy ForceFully"));
+    frames(3);
+    ASSERT_EQ(engine.find("Deer"), deerObject) << "the deer keeps its AnimalAI";
+    EXPECT_FALSE(logged("Destroy ForceFully"));
+    engine.destroy(deer);  // gone at the end of this frame, the animal at the end of the next
+    frames(2);
+    EXPECT_TRUE(logged("Destroy ForceFully"));
+    EXPECT_EQ(engine.find("Deer"), nullptr);
 }
 
 }  // namespace
