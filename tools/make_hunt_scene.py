@@ -94,8 +94,9 @@ hud = panel("Hud", (0, 0, 0, 0), [
     {"name": "CrossHair", "layer": 5, "components": [
         rect(C, C, size=(40, 40)), {"type": "Image", "sprite": "AimReticle", "color": [1, 1, 1, 0.85],
                                     "raycastTarget": False}]},
+    # Top left, under the player's health bar: the bottom left is the touch stick's.
     {"name": "Minimap", "layer": 5, "components": [
-        rect((0, 1), (0, 1), (110, -110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]},
+        rect((0, 0), (0, 0), (100, 195), (160, 160)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]},
         {"type": "MinimapView", "Ground": hunt_world.GROUND, "Span": 240,
          "MapImage": "Canvas/Hud/Minimap/Map#Image", "PlayerArrow": "Canvas/Hud/Minimap/Player#Image",
          "Dots": ["Canvas/Hud/Minimap/Dot%d#Image" % i for i in range(MAP_DOTS)]}],
@@ -177,7 +178,7 @@ touch_panel = {"name": "TouchControls", "layer": 5, "active": False, "components
     area_image("JumpArea", "JUMP"), area_image("BreathArea", "HOLD"),
     gun_button("ZoomInButton", "+", "ZoomButton", (1, 0.5), (1, 0.5), (-180, -150), (90, 90)),
     gun_button("ZoomOutButton", "-", "ZoomButton1", (1, 0.5), (1, 0.5), (-180, -40), (90, 90)),
-    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -40), (100, 100)),
+    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -20), (100, 100)),
     {"name": "ZoomSlider", "layer": 5, "active": False, "components": [
         rect((1, 0.5), (1, 0.5), (-70, -80), (44, 300)),
         {"type": "Image", "color": [0, 0, 0, 0.35]},

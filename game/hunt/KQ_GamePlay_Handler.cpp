@@ -206,6 +206,11 @@ bool KQ_GamePlay_Handler::panelShown() const {
            isActive(levelCompletePanel) || anyEndPanelActive();
 }
 
+bool KQ_GamePlay_Handler::pauseShownAlone() const {
+    return isActive(pausedPanel) && !isActive(ObjectivePanel) && !isActive(levelFailedPanel) &&
+           !isActive(levelCompletePanel) && !isActive(successPanel) && !isActive(failedPanel) && !loading;
+}
+
 void KQ_GamePlay_Handler::hideEndPanelsShowLoading() {
     setActive(successPanel, false);
     setActive(failedPanel, false);
