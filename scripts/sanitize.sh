@@ -42,7 +42,7 @@ failed=0
 declare -A inputs=(
   [animation]=300000 [image]=3000 [material]=300000 [model]=20000
   [nav_cache]=12000 [prefab]=80000 [prefs]=1000 [scene]=15000
-  [sound_library]=30000 [sound_recipe]=200000 [wav]=800000
+  [sound_library]=30000 [sound_recipe]=200000 [wav]=800000 [ogg]=6000
 )
 for dir in tests/fuzz/corpus/*/; do
   name=$(basename "$dir")

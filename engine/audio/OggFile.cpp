@@ -1,5 +1,7 @@
 #include "engine/audio/OggFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +24,20 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #endif
+// A damaged setup header can ask for a codebook of no dimensions: the decoder's count of values
+// per dimension is then exp(log(n) / 0), which its cast to int cannot hold (undefined in C). The
+// decoder's floors go through this one, which keeps them within what an int holds (not a number
+// counts as -1), so that the decoder's own checks refuse the codebook.
+namespace {
+double vorbisFloor(double x) {
+    constexpr double kLimit = 1e9;
+    if (x != x) return -1.0;
+    return std::floor(std::clamp(x, -kLimit, kLimit));
+}
+}  // namespace
+#define floor(x) vorbisFloor(x)
 #include <stb/stb_vorbis.h>
+#undef floor
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

@@ -18,6 +18,7 @@ TEST(OggFile, DamagedHeadersAreRefusedCleanly) {
         {"setup_stops_halfway", "not an Ogg Vorbis file"},   // stb_vorbis lost a setup allocation here
         {"too_many_comments", "comment header is damaged"},  // it read a comment list it had no room for
         {"comment_length_past_2gb", "comment header is damaged"},  // it wrote before a comment's buffer
+        {"codebook_values_past_int", "not an Ogg Vorbis file"},  // it cast a count past an int
     };
     for (const Case& c : cases) {
         const std::string path = std::string(HUNT_TEST_FIXTURES) + "/damaged_ogg/" + c.file + ".ogg";
