@@ -43,10 +43,18 @@ int vertical(TextAnchor a) {
 }
 
 // Places a text in its rect; the runs and font are the caller's.
-void place(UiText& t, Rect r, TextAnchor anchor, float lineSize, float scale) {
+void place(UiText& t, Rect r, TextAnchor anchor, float lineSize, float scale, bool wrap = false) {
     t.align = horizontal(anchor);
     t.boxWidth = r.width * scale;
+    t.wrap = wrap;
+    t.boxHeight = r.height * scale;
+    t.valign = vertical(anchor);
     float y = r.y;
+    if (wrap) {
+        // The drawing back end places the block of lines once it has broken them.
+        t.position = {r.x * scale, y * scale};
+        return;
+    }
     if (vertical(anchor) == 1) y = r.y + (r.height - lineSize) / 2;
     if (vertical(anchor) == 2) y = r.y + r.height - lineSize;
     t.position = {r.x * scale, y * scale};
@@ -119,7 +127,7 @@ void fillInterface(const UiSystem& ui, RenderFrame& frame) {
             float lineSize = 0;
             for (const RichTextRun& r : *item.runs) lineSize = std::max(lineSize, r.size);
             UiText& t = out.text(item.runs->size(), item.font);
-            place(t, item.rect, item.alignment, lineSize, scale);
+            place(t, item.rect, item.alignment, lineSize, scale, item.wrap);
             for (size_t k = 0; k < item.runs->size(); ++k) {
                 const RichTextRun& r = (*item.runs)[k];
                 t.runs[k].text = r.text;

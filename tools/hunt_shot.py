@@ -58,8 +58,9 @@ def bullet():
         {"type": "Rigidbody", "mass": 1, "drag": 0, "angularDrag": 0, "useGravity": False},
         {"type": "BQ_Bullet", "enabled": False, "ParticleHit": "DustHit", "Damage": BULLET_DAMAGE,
          "frontShine": path + "/FrontShine"},
-        {"type": "TrailRenderer", "enabled": False, "time": 0.02, "startWidth": 0.012, "endWidth": 0,
-         "startColor": [1, 0.95, 0.8, 0.8], "endColor": [1, 1, 1, 0], "minVertexDistance": 0.05, "additive": True},
+        # A thin streak of disturbed air: faint at the bullet, gone at its tail.
+        {"type": "TrailRenderer", "enabled": False, "time": 0.02, "startWidth": 0.003, "endWidth": 0,
+         "startColor": [1, 0.98, 0.92, 0.35], "endColor": [1, 1, 1, 0], "minVertexDistance": 0.05, "additive": False},
         {"type": "bulletRayHit"}],
         "children": [
             mesh("Case", "Cylinder", "Brass", (0, 0, -0.012), (90, 0, 0), (0.009, 0.012, 0.009),

@@ -28,6 +28,7 @@ TEMPLATES[3], TEMPLATES[4] = "Deer", "Stag"
 SPOTS = [(-30, 0, 60), (0, 0, 75), (35, 0, 55), (-60, 0, 20), (60, 0, 25), (-45, 0, -35),
          (45, 0, -40), (0, 0, -70), (-62, 0, 58), (62, 0, -62)]
 GUNS = len(RIFLES)
+MAP_DOTS = 8  # the most animals a level places
 RIG = "players"
 HEAD = RIG + "/FPSCamera"
 
@@ -48,10 +49,11 @@ def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 
 
 def text(name, value, amin, amax, pos=(0, 0), size=(400, 60), font=28, color=(1, 1, 1, 1),
-         align="MiddleCenter", active=True):
-    return {"name": name, "layer": 5, "active": active, "components": [
-        rect(amin, amax, pos, size),
-        {"type": "Text", "text": value, "fontSize": font, "color": list(color), "alignment": align}]}
+         align="MiddleCenter", active=True, wrap=False):
+    label = {"type": "Text", "text": value, "fontSize": font, "color": list(color), "alignment": align}
+    if wrap:
+        label["wrap"] = True
+    return {"name": name, "layer": 5, "active": active, "components": [rect(amin, amax, pos, size), label]}
 
 
 def panel(name, color, children, active=False, amin=(0, 0), amax=(1, 1), size=(0, 0), pos=(0, 0)):
@@ -92,13 +94,23 @@ hud = panel("Hud", (0, 0, 0, 0), [
     {"name": "CrossHair", "layer": 5, "components": [
         rect(C, C, size=(40, 40)), {"type": "Image", "sprite": "AimReticle", "color": [1, 1, 1, 0.85],
                                     "raycastTarget": False}]},
+    # Top left, under the player's health bar: the bottom left is the touch stick's.
     {"name": "Minimap", "layer": 5, "components": [
-        rect((0, 1), (0, 1), (110, -110), (180, 180)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]}]},
+        rect((0, 0), (0, 0), (100, 195), (160, 160)), {"type": "Image", "color": [0.1, 0.2, 0.1, 0.6]},
+        {"type": "MinimapView", "Ground": hunt_world.GROUND, "Span": 240,
+         "MapImage": "Canvas/Hud/Minimap/Map#Image", "PlayerArrow": "Canvas/Hud/Minimap/Player#Image",
+         "Dots": ["Canvas/Hud/Minimap/Dot%d#Image" % i for i in range(MAP_DOTS)]}],
+     "children": [
+         {"name": "Map", "layer": 5, "components": [
+             rect((0, 0), (1, 1), size=(-8, -8)), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False}]},
+     ] + [{"name": "Dot%d" % i, "layer": 5, "active": False, "components": [
+         rect(C, C, size=(9, 9)), {"type": "Image", "sprite": "TouchKnob", "color": [1, 0.2, 0.15, 1],
+                                   "raycastTarget": False}]} for i in range(MAP_DOTS)] + [
+         {"name": "Player", "layer": 5, "components": [
+             rect(C, C, size=(18, 18)), {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}]},
     text("HitText", "", C, C, (0, -140), (500, 60), 40, (1, 0.9, 0.2, 1), active=False),
     text("ScoreText", "", C, C, (0, -90), (500, 60), 34, (1, 0.9, 0.2, 1), active=False),
     text("FailedText", "", C, C, (0, -40), (900, 60), 32, (1, 0.3, 0.3, 1), active=False),
-    # Under the failed panel's title, above its buttons.
-    text("Timeup", "TIME UP", C, C, (0, -75), (500, 80), 56, (1, 0.2, 0.2, 1), active=False),
     text("KilledEnemies", "0/0", (1, 0), (1, 0), (-200, 50), (160, 60), 30, active=False),
 ] + hunt_world.health_bars(panel, text) + [
     panel("MessageBox", (0, 0, 0, 0.6), [text("Message", "", (0, 0), (1, 1), size=(0, 0), font=30)],
@@ -115,7 +127,12 @@ scope_overlay = {"name": "ScopeOverlay", "layer": 5, "active": False, "component
             {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]},
         {"name": "RightBar", "layer": 5, "components": [
             rect((1, 0), (1, 1), size=(1400, 0), pivot=(0, 0.5)),
-            {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]}]}
+            {"type": "Image", "color": [0, 0, 0, 1], "raycastTarget": False}]},
+        # A ring round the centre in the plain reticle's colour: green over an animal.
+        {"name": "AimCue", "layer": 5, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), size=(180, 180)),
+            {"type": "Image", "sprite": "TouchRing", "color": [1, 0, 0, 0.7], "raycastTarget": False},
+            {"type": "ScopeAimCue", "Aim": "Canvas/Hud/CrossHair#Image", "alpha": 0.7}]}]}
 
 
 def each_gun(operation, **args):
@@ -161,7 +178,7 @@ touch_panel = {"name": "TouchControls", "layer": 5, "active": False, "components
     area_image("JumpArea", "JUMP"), area_image("BreathArea", "HOLD"),
     gun_button("ZoomInButton", "+", "ZoomButton", (1, 0.5), (1, 0.5), (-180, -150), (90, 90)),
     gun_button("ZoomOutButton", "-", "ZoomButton1", (1, 0.5), (1, 0.5), (-180, -40), (90, 90)),
-    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -40), (100, 100)),
+    gun_button("ReloadButton", "R", "Reload", (0, 0.5), (0, 0.5), (90, -20), (100, 100)),
     {"name": "ZoomSlider", "layer": 5, "active": False, "components": [
         rect((1, 0.5), (1, 0.5), (-70, -80), (44, 300)),
         {"type": "Image", "color": [0, 0, 0, 0.35]},
@@ -183,7 +200,7 @@ canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect(
     panel("BloodImage", (0.7, 0, 0, 0.45), []),
     panel("Fade", (0, 0, 0, 0), []),
     panel("ObjectivePanel", (0, 0, 0, 0.75), [
-        text("Briefing", "", C, C, (0, -60), (1000, 260), 30),
+        text("Briefing", "", C, C, (0, -60), (1000, 260), 30, wrap=True),
         button("OkButton", "OK", "OnObjectiveOk", C, C, (0, 140)),
     ], active=True),
     panel("PausePanel", (0, 0, 0, 0.7), [
@@ -202,6 +219,8 @@ canvas = {"name": "Canvas", "layer": 5, "components": [{"type": "Canvas"}, rect(
     ]),
     panel("LevelFailedPanel", (0.2, 0.03, 0.03, 0.8), [
         text("Title", "LEVEL FAILED", C, C, (0, -180), (800, 90), 56, (1, 0.5, 0.5, 1)),
+        # Under the title, above the buttons, drawn over the panel's red in amber.
+        text("Timeup", "TIME UP", C, C, (0, -75), (500, 80), 56, (1, 0.85, 0.3, 1), active=False),
         panel("FailedButtons", (0, 0, 0, 0), [
             button("RestartButton", "Restart", "OnTapRestart", C, C, (0, 20)),
             button("HomeButton", "Home", "OnTapHome", C, C, (0, 120)),
@@ -368,7 +387,7 @@ for r in rigs:
 
 scene = {"objects": [
     {"name": "Clock", "components": [{"type": "Timer", "timerText": "Canvas/Hud/TimerText#Text",
-                                       "Timeup": "Canvas/Hud/Timeup"}]},
+                                       "Timeup": "Canvas/LevelFailedPanel/Timeup"}]},
     controller,
     levels,
     {"name": "Briefing", "components": [{"type": "TypingText",

@@ -397,7 +397,8 @@ void Engine::destroy(Object* target, float delay) {
                 Transform* t = stack.back();
                 stack.pop_back();
                 for (const auto& c : t->gameObject()->components()) mark(c.get());
-                for (Transform* ch : t->children()) stack.push_back(ch);
+                for (Transform* ch : t->children())
+                    if (!ch->detachesOnParentDestroy()) stack.push_back(ch);
             }
         }
     }
@@ -437,15 +438,17 @@ void Engine::destroyNow(Object* target) {
     if (!obj) return;
     Scene* scene = obj->scene();
     if (!scene) return;
-    // The whole hierarchy goes.
+    // The whole hierarchy goes, but for its riders, which get off first.
     std::vector<GameObject*> members;
+    std::vector<Transform*> riders;
     std::vector<Transform*> stack{obj->transform()};
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
         members.push_back(t->gameObject());
-        for (Transform* c : t->children()) stack.push_back(c);
+        for (Transform* c : t->children()) (c->detachesOnParentDestroy() ? riders : stack).push_back(c);
     }
+    for (Transform* r : riders) r->setParent(nullptr);
     // The hierarchy is fixed from here on: its callbacks cannot move objects out of it or hang
     // new ones under it.
     for (GameObject* m : members) m->setDestroyingInternal();

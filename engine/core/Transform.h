@@ -65,6 +65,12 @@ public:
         lookAt(target.position(), worldUp);
     }
 
+    // A rider (a camera on a projectile, say) gets off when a parent's hierarchy is destroyed:
+    // it is made a root, keeping its world pose, and stays in the scene. Destroyed itself, it
+    // goes as anything else does.
+    bool detachesOnParentDestroy() const { return detachOnParentDestroy_; }
+    void setDetachOnParentDestroy(bool detach) { detachOnParentDestroy_ = detach; }
+
     // Bumped on every change of this transform's local pose (not of its parents').
     uint32_t version() const { return version_; }
 
@@ -82,6 +88,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    bool detachOnParentDestroy_ = false;
 };
 
 }  // namespace hunt

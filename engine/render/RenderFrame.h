@@ -154,8 +154,13 @@ struct UiQuad {
 struct UiText {
     std::vector<TextRun> runs;
     Vector2 position;  // top-left of the first line
-    float boxWidth = 0;  // for centred and right alignment
+    float boxWidth = 0;  // for centred and right alignment, and wrapping
     TextAlign align = TextAlign::Left;
+    // Wrapped text breaks its lines within boxWidth; its block of lines is placed in boxHeight
+    // from `position` by `valign` (0 top, 1 middle, 2 bottom) once its height is known.
+    bool wrap = false;
+    float boxHeight = 0;
+    int valign = 0;
     std::string font = "DejaVuSans.ttf";
 };
 

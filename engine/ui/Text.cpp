@@ -26,6 +26,7 @@ void Text::describe(TypeBuilder<Text>& t) {
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
         .field("richText", &Text::richText)
+        .field("wrap", &Text::wrap)
         .field("font", &Text::font);
 }
 

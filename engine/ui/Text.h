@@ -31,6 +31,8 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
+    // Lines longer than the rectangle is wide break between words; otherwise they run on past it.
+    bool wrap = false;
     std::string font = "DejaVuSans.ttf";
 
     const std::vector<RichTextRun>& runs() const;

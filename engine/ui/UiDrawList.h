@@ -49,6 +49,7 @@ struct UiDrawItem {
     uint32_t runsVersion = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
     const std::string* font = nullptr;
+    bool wrap = false;
 };
 
 // An immediate-mode label of the interface pass. Screen pixels, origin top-left, y down.

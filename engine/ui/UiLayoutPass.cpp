@@ -159,6 +159,7 @@ bool UiLayoutPass::lay(std::span<Canvas* const> canvases, Vector2 screen) {
             item.runsVersion = text->runsVersion();
             item.alignment = text->alignment;
             item.font = &text->font;
+            item.wrap = text->wrap;
             draw = !item.runs->empty() && item.color.a > 0;
         } else {
             item.kind = UiDrawKind::Image;

@@ -5,6 +5,7 @@
 #include "game/hunt/KQ_Game_Handle.h"
 #include "game/hunt/KQ_LevelsContoller.h"
 #include "game/hunt/LiveScene.h"
+#include "game/hunt/MinimapView.h"
 #include "game/hunt/ObjectiveHandler.h"
 #include "game/hunt/PlaceOnGround.h"
 #include "game/hunt/TimeManager.h"
@@ -18,6 +19,7 @@ void registerHuntTypes() {
     types.add<KQ_GamePlay_Handler>();
     types.add<KQ_LevelsContoller>();
     types.add<Timer>();
+    types.add<MinimapView>();
     types.add<TypingText>();
     types.add<TimeManager>();
     types.add<LiveScene>();

@@ -132,6 +132,13 @@ void KQ_GamePlay_Handler::Level_Completed() {
 }
 
 void KQ_GamePlay_Handler::Level_Failed() {
+    // A level fails once: the clock running out behind a death's panel, or a second failure the
+    // scene calls for, finds it failed already.
+    if (failed_) return;
+    failed_ = true;
+    // Whatever failed it, the level has ended as a time-out ends it: the clock stops, and the
+    // rifle (which brings normal speed back while the hunt runs) leaves the game frozen.
+    GlobalScripts::timeOver = true;
     Time::setTimeScale(0.0001f);
     setActive(levelFailedPanel, true);
     CustomAnalytics::logLevelStarted("GamePlay_Fail", levelText());
@@ -197,6 +204,11 @@ bool KQ_GamePlay_Handler::anyEndPanelActive() const {
 bool KQ_GamePlay_Handler::panelShown() const {
     return isActive(ObjectivePanel) || isActive(pausedPanel) || isActive(levelFailedPanel) ||
            isActive(levelCompletePanel) || anyEndPanelActive();
+}
+
+bool KQ_GamePlay_Handler::pauseShownAlone() const {
+    return isActive(pausedPanel) && !isActive(ObjectivePanel) && !isActive(levelFailedPanel) &&
+           !isActive(levelCompletePanel) && !isActive(successPanel) && !isActive(failedPanel) && !loading;
 }
 
 void KQ_GamePlay_Handler::hideEndPanelsShowLoading() {

@@ -70,10 +70,14 @@ public:
     int killTarget() const;
     // A panel that waits on the player's pointer is up: the briefing, the pause, the level's end.
     bool panelShown() const;
+    // The pause panel is up with no other panel over the hunt (briefing, level end) and no
+    // reload under way: Escape may resume as the panel's Resume button does.
+    bool pauseShownAlone() const;
 
     static void describe(hunt::TypeBuilder<KQ_GamePlay_Handler>& t);
 
 private:
+    bool failed_ = false;  // Level_Failed has run in this scene
     void showPopup(const char* label, const char* amount, int coins);
     // Adds this frame's share to the loading bar; true once it is full.
     bool fillLoadingBar(float dt);

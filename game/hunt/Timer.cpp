@@ -26,6 +26,10 @@ void Timer::awake() {
 
 void Timer::update() {
     if (GlobalScripts::timeOver || !GlobalScripts::GameStarted) return;
+    // Resuming sets GameStarted at once, but the loading bar covers the view for the next four
+    // seconds: the player cannot hunt then, so the clock waits for the bar too.
+    const auto& flow = KQ_GamePlay_Handler::instance;
+    if (flow && flow->isresumeLoading) return;
     minutes = minutesOf(time);
     seconds = secondsOf(time);
     if (timerText) timerText->setText(minutes + ":" + seconds);

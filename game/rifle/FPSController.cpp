@@ -55,10 +55,16 @@ void FPSController::update() {
         noisedeltaY = 0;
     }
 
-    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
-    rotationX += (rotationXtemp - rotationX) / delayMouse * scale;
-    rotationY += (rotationYtemp - rotationY) / delayMouse * scale;
+    // The targets are where the player aims; the sway is an offset about them. Added into the
+    // targets, its increments summed without end and the view wandered off the aim (degrees a
+    // minute with the mouse still); kept apart and pulled back by a hundredth a frame, it wavers
+    // about the aim and settles on it while the breath is held. It stands still with the game.
+    swayX += scale * (noisedeltaX * breathHolderVal - swayX / 100);
+    swayY += scale * (noisedeltaY * breathHolderVal - swayY / 100);
+    rotationXtemp += mouseDirection.x * sensitivityX * sensitivityXMult;
+    rotationYtemp += mouseDirection.y * sensitivityY * sensitivityYMult;
+    rotationX += (rotationXtemp + swayX - rotationX) / delayMouse * scale;
+    rotationY += (rotationYtemp + swayY - rotationY) / delayMouse * scale;
     if (rotationX >= 360 || rotationX <= -360) {
         rotationX = 0;
         rotationXtemp = 0;
@@ -181,6 +187,8 @@ void FPSController::describe(TypeBuilder<FPSController>& t) {
         .field("originalRotation", &F::originalRotation)
         .field("noisedeltaX", &F::noisedeltaX)
         .field("noisedeltaY", &F::noisedeltaY)
+        .field("swayX", &F::swayX)
+        .field("swayY", &F::swayY)
         .field("stunY", &F::stunY)
         .field("breathHolderValtarget", &F::breathHolderValtarget)
         .field("breathHolderVal", &F::breathHolderVal)

@@ -38,6 +38,9 @@ public:
     hunt::Quaternion originalRotation;
     float noisedeltaX = 0;
     float noisedeltaY = 0;
+    // The scope sway's offset from the aim, in degrees (turn, pitch).
+    float swayX = 0;
+    float swayY = 0;
     float stunY = 0;
     float breathHolderValtarget = 1;
     float breathHolderVal = 1;

@@ -45,8 +45,14 @@ void FPSInputController::update() {
     // the panels say when the hunt is over.
     const auto& flow = KQ_GamePlay_Handler::instance;
     auto hunting = [&] { return GlobalScripts::GameStarted && !GlobalScripts::timeOver && !(flow && flow->panelShown()); };
-    // With the pointer locked the pause button is out of its reach: Escape pauses.
-    if (flow && hunting() && Input::getKeyDown("escape")) flow->OnTapPause();
+    // With the pointer locked the pause button is out of its reach: Escape pauses, and on the
+    // pause panel Escape again resumes as its Resume button does.
+    if (flow && Input::getKeyDown("escape")) {
+        if (hunting())
+            flow->OnTapPause();
+        else if (flow->pauseShownAlone())
+            flow->OnTapResume();
+    }
     // And so is the infrared button: I presses it.
     if (hunting() && Input::getKeyDown("i")) pressInfraredButton();
     const bool aiming = hunting();

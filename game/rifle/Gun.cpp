@@ -194,6 +194,7 @@ void Gun::CamReset() {
     if (followCam && NormalCamera) {
         Transform* f = followCam->transform();
         f->setParent(NormalCamera->transform());
+        f->setDetachOnParentDestroy(false);  // back on the rig, it goes with the rig
         if (auto* smooth = f->gameObject()->getComponent<SmoothFollow>()) smooth->setEnabled(false);
         f->setLocalPosition({-0.545f, 0.06999969f, -0.982f});
         f->setLocalEulerAngles({0, 27.055f, 0});

@@ -78,6 +78,9 @@ Routine Gun::GunParts() {
     co_await seconds(0.0455f);
     if (launched && followCam) {
         Tween::lookTo(followCam->gameObject(), launched->transform()->position(), 0.01f);
+        // Whatever ends the bullet, its own strike or anything else, the camera gets off first and
+        // the bullet's destruction hook brings it back under the scope.
+        followCam->transform()->setDetachOnParentDestroy(true);
         followCam->transform()->setParent(launched->transform());
     }
     co_await seconds(0.0001f);
@@ -128,7 +131,8 @@ void Gun::lateUpdate() {
     if (!follow::followChk || !bullet) {
         if (NormalCamera && !NormalCamera->enabled()) {
             NormalCamera->setEnabled(true);
-            if (gunCam) gunCam->setEnabled(true);
+            // Back to a raised scope, the rifle stays out of the view it looks through.
+            if (gunCam) gunCam->setEnabled(!(Zooming && HideGunWhileZooming));
         }
         if (followCam->enabled()) followCam->setEnabled(false);
     }

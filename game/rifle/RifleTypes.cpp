@@ -7,6 +7,7 @@
 #include "game/rifle/FPSInputControllerMobile.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
+#include "game/rifle/ScopeAimCue.h"
 #include "game/rifle/ScopeLens.h"
 #include "game/rifle/ShellDrop.h"
 #include "game/rifle/ThermalCamView.h"
@@ -56,4 +57,5 @@ void registerRifleTypes() {
     types.add<camRAy>();
     types.add<SmoothFollow>();
     types.add<ScopeLens>();
+    types.add<ScopeAimCue>();
 }

@@ -35,6 +35,10 @@ int vertical(TouchScreenPosition p) {
 // The areas count from the top-left, y down, as the input kit does: nothing to turn over.
 Vector2 converted(const Touch& t) { return t.position; }
 bool live(TouchPhase p) { return p != TouchPhase::Ended && p != TouchPhase::Canceled; }
+// A mouse on the touch layout (a machine with a touch screen and a mouse, where the mouse is no
+// finger of its own) presses an area as a finger does. Where the kit makes the mouse a finger,
+// the same press is a touch too, and counts once.
+bool mouseIn(const Rect& area) { return area.contains(Input::mousePosition()); }
 }  // namespace
 
 void TouchScreenVal::place(Vector2 screen) {
@@ -50,7 +54,7 @@ bool TouchScreenVal::pressed() {
         if ((t.phase == TouchPhase::Began || t.phase == TouchPhase::Stationary) && AreaTouch.contains(converted(t)))
             return true;
     }
-    return false;
+    return Input::getMouseButton(0) && mouseIn(AreaTouch);
 }
 
 bool TouchScreenVal::released() {
@@ -59,7 +63,7 @@ bool TouchScreenVal::released() {
         if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && AreaTouch.contains(converted(t)))
             return true;
     }
-    return false;
+    return Input::getMouseButtonUp(0) && mouseIn(AreaTouch);
 }
 
 bool TouchScreenVal::follow() {

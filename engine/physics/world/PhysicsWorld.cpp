@@ -16,6 +16,16 @@ namespace hunt {
 namespace {
 
 constexpr float kDefaultMargin = 0.04f;
+// A dynamic body of less than this half thickness (a spent casing: 6 mm) sank into the ground and
+// fell through a heightfield's triangles in steps of a fiftieth of a second; while one is awake,
+// the world takes its steps in parts of at most kSmallBodyStep (three for a fiftieth).
+constexpr float kSmallBody = 0.04f;
+constexpr float kSmallBodyStep = 1.f / 150;
+constexpr int kMostSubsteps = 8;
+// The ground's resistance to a body rolling on it, as the lever arm of its weight (m). Without
+// it a lying casing, whose turn about its own axis weighs next to nothing, spun itself up from
+// the solver's rounding and rolled away at a third of a metre a second.
+constexpr float kRollingFriction = 0.001f;
 
 // Broad-phase pairs pass only where the layer matrix and the kinds of the two bodies allow.
 struct LayerFilter final : btOverlapFilterCallback {
@@ -57,6 +67,11 @@ PhysicsWorld::Impl::Impl() {
     filter = std::make_unique<LayerFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     world->setGravity(btVector3(0, -9.81f, 0));
+    // A sweep ignores surfaces it would enter by less than this: Bullet's 4 cm let a small body
+    // through whole.
+    world->getDispatchInfo().m_allowedCcdPenetration = 0.001f;
+    world->setInternalTickCallback(
+        [](btDynamicsWorld* w, btScalar) { static_cast<Impl*>(w->getWorldUserInfo())->keepSmallBodiesOnTerrain(); }, this);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -164,6 +179,11 @@ void PhysicsWorld::Impl::build(BodyRecord& rec, ShapeDesc&& desc) {
     }
     }
     if (!rec.shape) rec.shape = std::make_unique<btEmptyShape>();
+    rec.innerRadius = 0;
+    if (desc.type == ShapeType::Box)
+        rec.innerRadius = std::min({std::fabs(desc.halfExtents.x), std::fabs(desc.halfExtents.y), std::fabs(desc.halfExtents.z)});
+    else if (desc.type == ShapeType::Sphere || desc.type == ShapeType::Capsule)
+        rec.innerRadius = std::max(0.0f, desc.radius);
     rec.shift.setIdentity();
     rec.shift.setOrigin(offset);
 
@@ -217,11 +237,14 @@ void PhysicsWorld::Impl::refreshRigidState(BodyRecord& rec) {
                       rec.constraints & kFreezeRotationZ ? 0 : 1);
         body->setLinearFactor(lin);
         body->setAngularFactor(ang);
-        // Swept against the world once a step carries it further than half its size: a small
-        // body (a spent casing) would otherwise fall through a ground with no thickness.
-        btVector3 centre;
-        btScalar radius = 0;
-        rec.shape->getBoundingSphere(centre, radius);
+        // Swept against the world once a step carries it further than half its thickness, as a
+        // sphere that fits inside it: a small body (a spent casing) would otherwise fall through
+        // a ground with no thickness.
+        btScalar radius = rec.innerRadius;
+        if (radius <= 0) {
+            btVector3 centre;
+            rec.shape->getBoundingSphere(centre, radius);
+        }
         body->setCcdMotionThreshold(radius * 0.5f);
         body->setCcdSweptSphereRadius(radius);
     } else {
@@ -236,6 +259,7 @@ void PhysicsWorld::Impl::refreshRigidState(BodyRecord& rec) {
     body->setFlags(bflags);
     body->setGravity(rec.useGravity && rec.motion == MotionType::Dynamic ? world->getGravity() : btVector3(0, 0, 0));
     body->setDamping(0, 0);  // drag is ours, applied in applyDrag
+    body->setRollingFriction(rec.motion == MotionType::Dynamic ? kRollingFriction : 0);
 }
 
 void PhysicsWorld::Impl::addToWorld(BodyRecord& rec) {
@@ -274,6 +298,58 @@ void PhysicsWorld::Impl::markIfMoving() {
         if (moving[i]->isActive() && !moving[i]->isStaticOrKinematicObject()) {
             boundsChanged();
             return;
+        }
+    }
+}
+
+bool PhysicsWorld::Impl::isSmallDynamic(const btRigidBody& body) const {
+    if (!body.isActive() || body.isStaticOrKinematicObject() || body.getUserIndex() < 0) return false;
+    const BodyRecord& rec = recordOf(&body);
+    return !rec.trigger && rec.innerRadius > 0 && rec.innerRadius < kSmallBody;
+}
+
+int PhysicsWorld::Impl::substeps(float dt) const {
+    if (dt <= kSmallBodyStep) return 1;
+    const btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        if (isSmallDynamic(*moving[i])) return std::min(kMostSubsteps, static_cast<int>(std::ceil(dt / kSmallBodyStep)));
+    return 1;
+}
+
+void PhysicsWorld::Impl::keepSmallBodiesOnTerrain() {
+    // A heightfield's triangles have no thickness: a small body that landed fast enough to get
+    // its centre under the surface is pushed on through by the contact. Caught here, it is put
+    // back on the surface with its fall stopped.
+    if (terrains.empty()) return;
+    const btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody& body = *moving[i];
+        if (!isSmallDynamic(body)) continue;
+        const BodyRecord& rec = recordOf(&body);
+        btVector3 low, high;
+        body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+        const btVector3 centre = body.getWorldTransform().getOrigin();
+        for (uint32_t t : terrains) {
+            const BodyRecord& ground = bodies[t];
+            if (!ground.enabled || !layersCollide(rec.layer, ground.layer)) continue;
+            btVector3 groundLow, groundHigh;
+            ground.object->getCollisionShape()->getAabb(ground.object->getWorldTransform(), groundLow, groundHigh);
+            if (centre.y() >= groundHigh.y()) continue;
+            // Down from above the whole grid to the centre: a crossing means the surface is above it.
+            const btVector3 from(centre.x(), groundHigh.y() + 1, centre.z());
+            const btTransform toLocal = ground.object->getWorldTransform().inverse();
+            TerrainRayGrid::Hit hit;
+            if (!ground.terrainRays.cast(fromBt(toLocal * from), fromBt(toLocal * centre), 1, hit)) continue;
+            const btScalar surface = from.y() + (centre.y() - from.y()) * hit.fraction;
+            btTransform pose = body.getWorldTransform();
+            pose.getOrigin().setY(surface + (centre.y() - low.y()));
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            btVector3 v = body.getLinearVelocity();
+            if (v.y() < 0) v.setY(0);
+            body.setLinearVelocity(v);
+            body.setInterpolationLinearVelocity(v);
+            break;
         }
     }
 }
@@ -339,7 +415,14 @@ void PhysicsWorld::step(float dt) {
     // Bullet moves the dynamic bodies awake in the step, some of them woken during it (and then
     // still awake after it); only those can be elsewhere after the step.
     impl_->markIfMoving();
-    impl_->world->stepSimulation(dt, 0, dt);
+    const int parts = impl_->substeps(dt);
+    if (parts == 1) {
+        impl_->world->stepSimulation(dt, 0, dt);
+    } else {
+        // Bullet's own sub-steps, each a little short so that all of them fit in dt whatever the
+        // rounding; what is left over is a hair of time, not a step.
+        impl_->world->stepSimulation(dt, parts, dt / parts * (1 - 1e-5f));
+    }
     impl_->markIfMoving();
     impl_->updateTriggers();
     impl_->stepping = false;

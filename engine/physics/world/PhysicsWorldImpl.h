@@ -48,6 +48,7 @@ struct BodyRecord {
     std::vector<float> heights;
     TerrainRayGrid terrainRays;  // heightfields: the same triangles in the shape's frame, for rays
     btTransform shift = btTransform::getIdentity();  // body pose -> shape pose
+    float innerRadius = 0;  // of the largest sphere the shape holds about its centre (convex shapes)
 
     // Triggers: the bodies touching it after the last step, sorted by index.
     std::vector<BodyId> touching;
@@ -84,6 +85,9 @@ struct PhysicsWorld::Impl {
     void removeFromWorld(BodyRecord& rec);
     void refreshRigidState(BodyRecord& rec);  // mass, gravity, factors, flags
     void applyDrag(float dt);
+    int substeps(float dt) const;  // how many parts a step of dt is taken in (see step)
+    bool isSmallDynamic(const btRigidBody& body) const;
+    void keepSmallBodiesOnTerrain();  // after each of Bullet's steps
     void updateTriggers();
     void dropTouches(uint32_t index);
 

@@ -79,6 +79,10 @@ struct Font::Impl {
     std::vector<Glyph> glyphs;
     std::vector<size_t> lineStart;
     std::vector<int> lineRun;
+    // The same, of the lines after wrapping.
+    std::vector<Glyph> wrapped;
+    std::vector<size_t> wrappedStart;
+    std::vector<int> wrappedRun;
 
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
@@ -177,14 +181,62 @@ const GlyphAtlas& Font::atlas(int pixelSize) {
 }
 
 std::vector<GlyphQuad> Font::layout(const std::vector<TextRun>& runs, Vector2 origin, float scale,
-                                    TextAlign align, float boxWidth) {
+                                    TextAlign align, float boxWidth, bool wrap) {
     std::vector<GlyphQuad> quads;
-    layout(runs, quads, origin, scale, align, boxWidth);
+    layout(runs, quads, origin, scale, align, boxWidth, wrap);
     return quads;
 }
 
-void Font::layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& quads, Vector2 origin, float scale,
-                  TextAlign align, float boxWidth) {
+void Font::wrapLines(const std::vector<TextRun>& runs, float scale, float width) {
+    using Glyph = Impl::Glyph;
+    Impl& m = *impl_;
+    // How far the pen moves for `g` after `prev` (null at the start of a line).
+    auto advance = [&](const Glyph* prev, const Glyph& g) {
+        const GlyphAtlas& a = atlas(static_cast<int>(std::lround(runs[g.run].size * scale)));
+        float adv = m.packed[a.pixelSize][m.glyphIndex(g.cp)].xadvance;
+        if (prev && prev->run == g.run)
+            adv += stbtt_ScaleForPixelHeight(&m.info, float(a.pixelSize)) *
+                   stbtt_GetCodepointKernAdvance(&m.info, prev->cp, g.cp);
+        return adv;
+    };
+    m.wrapped.clear();
+    m.wrappedStart.clear();
+    m.wrappedRun.clear();
+    for (size_t li = 0; li + 1 < m.lineStart.size(); ++li) {
+        size_t begin = m.wrapped.size();
+        m.wrappedStart.push_back(begin);
+        m.wrappedRun.push_back(m.lineRun[li]);
+        float x = 0;
+        for (size_t i = m.lineStart[li]; i < m.lineStart[li + 1]; ++i) {
+            const Glyph& g = m.glyphs[i];
+            x += advance(m.wrapped.size() > begin ? &m.wrapped.back() : nullptr, g);
+            m.wrapped.push_back(g);
+            if (x <= width || g.cp == ' ') continue;
+            size_t space = m.wrapped.size() - 1;
+            while (space > begin && m.wrapped[space].cp != ' ') --space;
+            if (m.wrapped[space].cp != ' ') continue;  // one word wider than the box
+            size_t end = space;
+            while (end > begin && m.wrapped[end - 1].cp == ' ') --end;
+            if (end == begin) continue;  // nothing but spaces before it
+            // The spaces at the break are dropped; the words after them open the next line.
+            m.wrapped.erase(m.wrapped.begin() + static_cast<std::ptrdiff_t>(end),
+                            m.wrapped.begin() + static_cast<std::ptrdiff_t>(space + 1));
+            begin = end;
+            m.wrappedStart.push_back(begin);
+            m.wrappedRun.push_back(m.wrapped[begin].run);
+            x = 0;
+            for (size_t k = begin; k < m.wrapped.size(); ++k)
+                x += advance(k > begin ? &m.wrapped[k - 1] : nullptr, m.wrapped[k]);
+        }
+    }
+    m.wrappedStart.push_back(m.wrapped.size());
+    std::swap(m.glyphs, m.wrapped);
+    std::swap(m.lineStart, m.wrappedStart);
+    std::swap(m.lineRun, m.wrappedRun);
+}
+
+float Font::layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& quads, Vector2 origin, float scale,
+                   TextAlign align, float boxWidth, bool wrap) {
     using Glyph = Impl::Glyph;
     std::vector<Glyph>& glyphs = impl_->glyphs;
     std::vector<size_t>& lineStart = impl_->lineStart;
@@ -202,6 +254,7 @@ void Font::layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& quad
             }
         });
     lineStart.push_back(glyphs.size());
+    if (wrap && boxWidth > 0) wrapLines(runs, scale, boxWidth * scale);
 
     float y = origin.y * scale;
     float kernScale = 0;
@@ -251,6 +304,7 @@ void Font::layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& quad
         }
         y += height;
     }
+    return y - origin.y * scale;
 }
 
 Vector2 Font::measure(const std::vector<TextRun>& runs) {

@@ -47,17 +47,21 @@ public:
 
     // Lays runs out from `origin` (top-left of the first line). `scale` multiplies every size and
     // position (canvas to pixels); the atlas is baked at the scaled size so text stays sharp.
-    // Lines are aligned within `boxWidth` (unscaled) when it is positive.
+    // Lines are aligned within `boxWidth` (unscaled) when it is positive; with `wrap` a line that
+    // would run past it breaks at its last space before there (a word wider than the box runs on).
     std::vector<GlyphQuad> layout(const std::vector<TextRun>& runs, Vector2 origin, float scale = 1,
-                                  TextAlign align = TextAlign::Left, float boxWidth = 0);
-    // The same, appended to `out`: a caller keeping `out` lays text out with no allocation.
-    void layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& out, Vector2 origin, float scale = 1,
-                TextAlign align = TextAlign::Left, float boxWidth = 0);
+                                  TextAlign align = TextAlign::Left, float boxWidth = 0, bool wrap = false);
+    // The same, appended to `out`: a caller keeping `out` lays text out with no allocation. Answers
+    // the height of the lines laid out, in pixels (scaled).
+    float layout(const std::vector<TextRun>& runs, std::vector<GlyphQuad>& out, Vector2 origin, float scale = 1,
+                 TextAlign align = TextAlign::Left, float boxWidth = 0, bool wrap = false);
     // Size of the laid-out text in unscaled units.
     Vector2 measure(const std::vector<TextRun>& runs);
 
 private:
     Font();
+    // Breaks the decoded lines of the scratch where they would run past `width` pixels.
+    void wrapLines(const std::vector<TextRun>& runs, float scale, float width);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;

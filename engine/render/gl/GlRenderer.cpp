@@ -773,8 +773,15 @@ void GlRenderer::Impl::drawInterface(const RenderFrame& frame) {
         } else if (const UiText* t = std::get_if<UiText>(&e)) {
             if (Font* f = font(t->font)) {
                 glyphs.clear();
-                f->layout(t->runs, glyphs, {t->position.x * sx / sy, t->position.y}, sy, t->align,
-                          t->boxWidth * sx / sy);
+                const float height = f->layout(t->runs, glyphs, {t->position.x * sx / sy, t->position.y}, sy,
+                                               t->align, t->boxWidth * sx / sy, t->wrap);
+                if (t->wrap && t->valign > 0) {
+                    const float dy = (t->boxHeight * sy - height) * 0.5f * static_cast<float>(t->valign);
+                    for (GlyphQuad& g : glyphs) {
+                        g.y0 += dy;
+                        g.y1 += dy;
+                    }
+                }
                 geo.addGlyphs(glyphs);
             }
         }

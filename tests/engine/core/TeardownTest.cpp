@@ -98,6 +98,40 @@ TEST_F(TeardownTest, ADestructionCannotMoveObjectsOutOfTheDestroyedHierarchy) {
     frames(1);
 }
 
+TEST_F(TeardownTest, ARiderGetsOffADestroyedHierarchyWithItsWorldPoseAndItsChildren) {
+    for (float delay : {0.f, 0.5f}) {
+        SCOPED_TRACE(delay);
+        GameObject* shot = engine.createObject("Shot");
+        shot->transform()->setPosition({1, 2, 3});
+        GameObject* part = engine.createObject("Part", shot->transform());
+        GameObject* seat = engine.createObject("Seat", part->transform());
+        GameObject* camera = engine.createObject("Camera", seat->transform());
+        camera->transform()->setLocalPosition({0, 0, -2});
+        GameObject* lens = engine.createObject("Lens", camera->transform());
+        auto* counter = camera->addComponent<Counter>();
+        camera->transform()->setDetachOnParentDestroy(true);
+        Ref<GameObject> partRef(part), cameraRef(camera), lensRef(lens);
+        engine.destroy(shot, delay);
+        frames(1);
+        if (delay > 0) {
+            EXPECT_EQ(camera->transform()->parent(), seat->transform()) << "it rides until the destruction is due";
+            frames(40);  // past the half second
+        }
+        EXPECT_FALSE(partRef);
+        ASSERT_TRUE(cameraRef);
+        EXPECT_TRUE(lensRef) << "with its own children";
+        EXPECT_EQ(camera->transform()->parent(), nullptr);
+        EXPECT_NEAR(Vector3::distance(camera->transform()->position(), {1, 2, 1}), 0, 1e-5f);
+        const int updates = counter->updates;
+        frames(1);
+        EXPECT_EQ(counter->updates, updates + 1) << "and it runs on";
+        engine.destroy(camera);
+        frames(1);
+        EXPECT_FALSE(cameraRef) << "destroyed itself, it goes";
+        EXPECT_FALSE(lensRef);
+    }
+}
+
 TEST_F(TeardownTest, ASecondCopyDestroyedAsItIsCreatedNeverStarts) {
     OnlyOne::first.reset();
     g_onlyOneStarts = 0;

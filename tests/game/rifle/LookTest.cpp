@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/FirstPersonMotor.h"
 #include "game/rifle/CameraFollowRotate.h"
@@ -83,9 +84,9 @@ TEST_F(LookTest, HoldingTheBreathCalmsTheSwayByATenthOfTheWayEachFrame) {
         step(60);
         float total = 0;
         for (int i = 0; i < 200; ++i) {
-            const float y = look->rotationYtemp;
+            const float y = look->rotationY;
             step();
-            total += std::abs(look->rotationYtemp - y);
+            total += std::abs(look->rotationY - y);
         }
         handle->Zoom();
         step(60);
@@ -94,6 +95,45 @@ TEST_F(LookTest, HoldingTheBreathCalmsTheSwayByATenthOfTheWayEachFrame) {
     const float free = sway(false), held = sway(true);
     EXPECT_GT(free, 0);
     EXPECT_LT(held, free * 0.2f);
+}
+
+TEST_F(LookTest, TheScopeSwaysAboutTheAimAndDoesNotWanderOff) {
+    // Two minutes at 60 frames a second with the scope up and the mouse still, on a few seeds:
+    // the view wavers, but never far from where the player left it, and not off to one side.
+    dt = 1.f / 60;
+    nudge(0.2f, 0.1f);
+    step(60);
+    const float aimX = look->rotationXtemp, aimY = look->rotationYtemp;
+    handle->Zoom();
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        Random::InitState(seed);
+        float farthest = 0, moved = 0, sumX = 0, sumY = 0, lastY = look->rotationY;
+        const int n = 120 * 60;
+        for (int i = 0; i < n; ++i) {
+            step();
+            const float dx = look->rotationX - aimX, dy = look->rotationY - aimY;
+            farthest = std::max(farthest, std::max(std::abs(dx), std::abs(dy)));
+            moved += std::abs(look->rotationY - lastY);
+            lastY = look->rotationY;
+            sumX += dx;
+            sumY += dy;
+        }
+        EXPECT_TRUE(look->Noise);
+        EXPECT_GT(moved, 5.f) << "the scope sways";
+        EXPECT_LT(farthest, 3.f) << "degrees from the aim";
+        EXPECT_LT(std::abs(sumX / n), 0.5f) << "on average on the aim";
+        EXPECT_LT(std::abs(sumY / n), 0.5f);
+        EXPECT_FLOAT_EQ(look->rotationXtemp, aimX) << "the aim is the player's alone";
+        EXPECT_FLOAT_EQ(look->rotationYtemp, aimY);
+    }
+    // Paused, the sway stands still with the game; raised from it, the view is where it was.
+    Time::setTimeScale(0.001f);
+    gun->time = nullptr;
+    const float pausedX = look->rotationX, pausedY = look->rotationY;
+    step(60 * 60);
+    EXPECT_NEAR(look->rotationX, pausedX, 0.05f);
+    EXPECT_NEAR(look->rotationY, pausedY, 0.05f);
 }
 
 TEST_F(LookTest, StandingStillTheHeadSettles03AboveItsRestPlace) {

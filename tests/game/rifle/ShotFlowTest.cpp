@@ -131,6 +131,38 @@ TEST_F(ShotFlowTest, AMissIntoTheSkyEndsWithTheBulletsLifeAndTheCamerasBack) {
     EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
+TEST_F(ShotFlowTest, ABulletDestroyedFromOutsideDuringTheRideHandsTheCameraBack) {
+    hunt(0, 100);
+    aimAtZone("Heart");
+    const Ref<Camera> camera = follow;
+    gun->Shoot();
+    int n = 0;
+    while (gun->bullet && follow->transform()->parent() != gun->bullet->transform() && n < 2000) {
+        frames(1);
+        ++n;
+    }
+    ASSERT_TRUE(gun->bullet);
+    ASSERT_EQ(follow->transform()->parent(), gun->bullet->transform()) << "the camera rides the bullet";
+    engine.destroy(gun->bullet.get());  // not by the bullet's own strike or life's end
+    frames(1);
+    EXPECT_FALSE(gun->bullet);
+    ASSERT_TRUE(camera) << "the follow camera outlives the bullet";
+    EXPECT_TRUE(gun->followCam);
+    frames(2);
+    expectFollowCameraAtRest();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    // And the next green shot rides again.
+    gun->gunState = 0;
+    gun->AmmoIn = 1;
+    gun->timefire = -1;
+    frames(1);
+    aimAtZone("Heart");
+    gun->Shoot();
+    frames(1);
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_FALSE(scope->enabled());
+}
+
 TEST_F(ShotFlowTest, ASecondShotDuringTheRideFliesOnItsOwn) {
     hunt(0, 100);
     aimAtZone("Heart");

@@ -137,3 +137,39 @@ TEST(RigidBody, KinematicSwitchAndTeleport) {
     EXPECT_NEAR(w.position(offset).y, 0.0f, 1e-5f);
     EXPECT_NEAR(w.bounds(offset).center().x, -1.0f, 1e-4f);
 }
+
+TEST(RigidBody, ASmallBodyComesToRestOnAHeightfieldAndOnABox) {
+    // A spent casing's size: 6 mm thick. Dropped from half a metre it lands at 3 m/s, a step of
+    // 6 cm; lying still it must neither sink into the ground nor fall through a heightfield's
+    // triangles, which have no thickness.
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+    };
+    const Case shapes[] = {{"capsule", ShapeDesc::capsule(0.006f, 0.054f, 2)},
+                           {"sphere", ShapeDesc::sphere(0.006f)},
+                           {"box", ShapeDesc::box({0.006f, 0.006f, 0.027f})}};
+    for (const Case& c : shapes) {
+        for (bool heightfield : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (heightfield ? " on a heightfield" : " on a box"));
+            PhysicsWorld w;
+            BodyDesc g;
+            g.shape = heightfield ? ShapeDesc::heightfield(9, 9, 2.f, 2.f, std::vector<float>(81, 1.f))
+                                  : ShapeDesc::box({10, 0.5f, 10});
+            g.position = heightfield ? Vector3{-8, 0, -8} : Vector3{0, 0.5f, 0};
+            w.addBody(std::move(g));
+            BodyDesc d;
+            d.shape = c.shape;
+            d.position = {0.3f, 1.5f, 0.2f};
+            d.motion = MotionType::Dynamic;
+            d.mass = 0.02f;
+            BodyId b = w.addBody(std::move(d));
+            run(w, 50);
+            const float landed = w.position(b).y;
+            EXPECT_NEAR(landed, 1.006f, 0.002f) << "on the ground a second later";
+            run(w, 500);
+            EXPECT_NEAR(w.position(b).y, landed, 0.001f) << "and still there ten seconds on";
+            EXPECT_LT(w.velocity(b).magnitude(), 0.01f);
+        }
+    }
+}
