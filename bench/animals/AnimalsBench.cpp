@@ -9,6 +9,8 @@
 //   - BM_HuntSceneLoad: the hunting scene from load to its first frame, with the navmesh read from
 //     the cache shipped in assets/navmesh, as at a player's first load (arg 0, goal: 100 ms), and
 //     baked (arg 1: no shipped cache, the writable one emptied before each load).
+//   - BM_HuntSceneLoadIn: the same load with an environment chosen (Forest, Desert, Mountain,
+//     Snow), as a player has it: its first frame plays that environment's ambience, so makes it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "engine/nav/NavSystem.h"
 #include "game/animals/AnimalAI.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
+#include "game/hunt/KQ_Game_Handle.h"
 #include "game/hunt/Timer.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -148,12 +151,40 @@ void BM_HuntSceneLoad(benchmark::State& state) {
     }
 }
 
+void BM_HuntSceneLoadIn(benchmark::State& state) {
+    const int environment = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Statics::global().reset();
+        auto engine = std::make_unique<Engine>();
+        EngineServices services;
+        services.navCacheFolder = cacheFolder().string();
+        setUpEngine(*engine, HUNT_SOURCE_DIR "/assets", std::move(services));
+        KQ_Game_Handle::Forest = environment == 0;
+        KQ_Game_Handle::Desert = environment == 1;
+        KQ_Game_Handle::Mountain = environment == 2;
+        KQ_Game_Handle::Snow = environment == 3;
+        state.ResumeTiming();
+        if (!engine->scenes().loadNow("KQ_MYGame_Play")) {
+            state.SkipWithError("cannot load the hunting scene");
+            return;
+        }
+        engine->frame(kFrame);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    KQ_Game_Handle::Forest = KQ_Game_Handle::Desert = KQ_Game_Handle::Mountain = KQ_Game_Handle::Snow = false;
+}
+
 BENCHMARK(BM_SixteenAnimalsFrame)->ArgName("animalsAway")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SixteenAnimalsCounted)->ArgName("animalsAway")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->Iterations(1)->Repetitions(1);
 BENCHMARK(BM_HuntSceneLoad)->ArgName("bake")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->Repetitions(1);
+BENCHMARK(BM_HuntSceneLoadIn)->ArgName("environment")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Repetitions(1);
 
 }  // namespace
 }  // namespace hunt

@@ -22,7 +22,12 @@ struct LibraryState {
 };
 }  // namespace
 
-AudioClipAsset::AudioClipAsset(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {
+AudioClipAsset::AudioClipAsset(std::shared_ptr<const AudioClip> clip)
+    : clip_(clip ? std::make_shared<DeferredClip>(std::move(clip)) : nullptr) {
+    if (clip_) setName(clip_->name());
+}
+
+AudioClipAsset::AudioClipAsset(std::shared_ptr<DeferredClip> clip) : clip_(std::move(clip)) {
     if (clip_) setName(clip_->name());
 }
 
@@ -72,8 +77,8 @@ void AudioClipAsset::installLoader(AssetRegistry& assets, std::shared_ptr<SoundL
                     state->library->loadFolder(folder.string());
             }
             if (state->library->contains(name)) {
-                if (auto clip = state->library->clip(name))
-                    return std::make_unique<AudioClipAsset>(clip);
+                if (auto clip = state->library->deferred(name))
+                    return std::make_unique<AudioClipAsset>(std::move(clip));
                 error = "the sound recipe '" + name + "' made no clip";
                 return nullptr;
             }
@@ -87,10 +92,17 @@ void AudioClipAsset::installLoader(AssetRegistry& assets, std::shared_ptr<SoundL
                 return nullptr;
             }
             try {
-                auto clip = std::make_shared<AudioClip>(isWav ? WavFile::read(wav.string())
-                                                              : OggFile::read(ogg.string()));
-                clip->setName(name);
-                return std::make_unique<AudioClipAsset>(std::move(clip));
+                if (isWav) {
+                    auto clip = std::make_shared<AudioClip>(WavFile::read(wav.string()));
+                    clip->setName(name);
+                    return std::make_unique<AudioClipAsset>(std::move(clip));
+                }
+                // A recording is decoded when first needed; its headers are checked now.
+                const std::string path = ogg.string();
+                auto bytes = std::make_shared<const std::vector<uint8_t>>(OggFile::readBytes(path));
+                OggFile::probe(*bytes, path);
+                return std::make_unique<AudioClipAsset>(std::make_shared<DeferredClip>(
+                    name, [bytes, path] { return OggFile::parse(*bytes, path); }));
             } catch (const AudioError& e) {
                 error = e.what();
                 return nullptr;

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioListener.h"
@@ -8,7 +10,10 @@
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 
 namespace hunt {
 
@@ -16,6 +21,41 @@ namespace {
 template <class T>
 void removeFrom(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Whether a field of this type can hold a clip, at any depth of arrays and records.
+bool mayHoldClips(const FieldType& t, int depth = 0) {
+    if (depth > 8) return false;
+    switch (t.kind) {
+    case FieldKind::AssetRef: return t.assetKind && std::string_view(t.assetKind) == AudioClipAsset::assetKindName();
+    case FieldKind::Array: return t.element && mayHoldClips(*t.element, depth + 1);
+    case FieldKind::Record:
+        if (const TypeInfo* r = t.type ? t.type() : nullptr)
+            for (const FieldInfo& f : r->fields)
+                if (f.type && mayHoldClips(*f.type, depth + 1)) return true;
+        return false;
+    default: return false;
+    }
+}
+
+void collectClips(const FieldType& t, void* at, std::set<DeferredClip*>& seen,
+                  std::vector<std::shared_ptr<DeferredClip>>& out) {
+    switch (t.kind) {
+    case FieldKind::AssetRef:
+        if (auto* clip = t.getRef ? dynamic_cast<AudioClipAsset*>(t.getRef(at)) : nullptr) {
+            const auto& d = clip->deferred();
+            if (d && !d->ready() && seen.insert(d.get()).second) out.push_back(d);
+        }
+        return;
+    case FieldKind::Array:
+        for (size_t i = 0, n = t.size(at); i < n; ++i) collectClips(*t.element, t.at(at, i), seen, out);
+        return;
+    case FieldKind::Record:
+        for (const FieldInfo& f : t.type()->fields)
+            if (f.type && mayHoldClips(*f.type)) collectClips(*f.type, f.address(at), seen, out);
+        return;
+    default: return;
+    }
 }
 }  // namespace
 
@@ -152,6 +192,42 @@ void AudioSystem::draw(Engine& engine) {
     for (AudioSource* s : sources_) sync(*s);
     applyPause();
     device_->update(engine.time().unscaledDeltaTime);
+    if (toPrepare_ && --framesToPrepare_ <= 0) {
+        preparer_.prepare(clipsHeldBy(*toPrepare_));
+        toPrepare_ = nullptr;
+    }
+}
+
+void AudioSystem::sceneActivated(Engine&, Scene& scene) {
+    // After the first frame, which makes what it plays itself.
+    toPrepare_ = &scene;
+    framesToPrepare_ = 2;
+}
+
+void AudioSystem::sceneUnloading(Engine&, Scene& scene) {
+    if (toPrepare_ == &scene) toPrepare_ = nullptr;
+}
+
+std::vector<std::shared_ptr<DeferredClip>> AudioSystem::clipsHeldBy(const Scene& scene) {
+    std::vector<std::shared_ptr<DeferredClip>> out;
+    std::set<DeferredClip*> seen;
+    // The fields of each type that may hold clips, found once a type.
+    std::map<const TypeInfo*, std::vector<const FieldInfo*>> clipFields;
+    const TypeInfo* source = &AudioSource::staticType();
+    for (const auto& object : scene.objects()) {
+        for (const auto& component : object->components()) {
+            const TypeInfo* type = component->typeInfo();
+            auto [it, added] = clipFields.try_emplace(type);
+            if (added)
+                for (const FieldInfo& f : type->fields)
+                    // A source's own clip is made when the source is enabled.
+                    if (f.type && mayHoldClips(*f.type) && !(type == source && f.name == "clip"))
+                        it->second.push_back(&f);
+            for (const FieldInfo* f : it->second)
+                collectClips(*f->type, f->address(static_cast<Component*>(component.get())), seen, out);
+        }
+    }
+    return out;
 }
 
 }  // namespace hunt

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipPreparer.h"
 #include "engine/core/EngineSystem.h"
 
 namespace hunt {
@@ -22,6 +23,12 @@ class SoundLibrary;
 // "AudioClip" asset loader. of() installs one with the null back end on first use if the program
 // did not. With the null back end the device keeps a play log: what was played, when, at what
 // pitch and volume.
+//
+// Clips are made when first needed: a source's own clip when the source is enabled, any other
+// clip when it is first played. So that a shot or a hit does not wait for its clip, the frame after
+// a scene's first frame hands the preparer every clip a component of the scene holds in a field
+// (the rifles', the animals', the templates'), active or not, but for the sources' own clips: an
+// ambience on a source that is never enabled (another environment's) is never made.
 class AudioSystem : public EngineSystem {
 public:
     explicit AudioSystem(const AudioDeviceOptions& options);
@@ -51,6 +58,12 @@ public:
     size_t sourceCount() const { return sources_.size(); }
 
     void draw(Engine& engine) override;
+    void sceneActivated(Engine& engine, Scene& scene) override;
+    void sceneUnloading(Engine& engine, Scene& scene) override;
+
+    ClipPreparer& preparer() { return preparer_; }
+    // The clips the scene's components hold for later, not yet made (what the preparer is handed).
+    static std::vector<std::shared_ptr<DeferredClip>> clipsHeldBy(const Scene& scene);
 
     // For the components.
     void enlist(AudioSource* source);
@@ -73,6 +86,9 @@ private:
     bool listenerPlaced_ = false;
     Vector3 listenerPosition_;
     Quaternion listenerRotation_;
+    Scene* toPrepare_ = nullptr;  // its clips go to the preparer after its first frame
+    int framesToPrepare_ = 0;
+    ClipPreparer preparer_;
 };
 
 }  // namespace hunt

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -19,6 +20,17 @@ public:
     static AudioClip read(const std::string& path);
     // `source` names the data in error messages and becomes the clip's name.
     static AudioClip parse(std::span<const uint8_t> bytes, const std::string& source);
+
+    // What the headers say, checked as parse() checks them, without decoding the sound (which may
+    // still turn out damaged). Throws AudioError as parse() does.
+    struct Info {
+        int channels = 0;
+        int sampleRate = 0;
+        size_t frames = 0;
+    };
+    static Info probe(std::span<const uint8_t> bytes, const std::string& source);
+    // The file's bytes (at most kMaxBytes); throws AudioError.
+    static std::vector<uint8_t> readBytes(const std::string& path);
 };
 
 }  // namespace hunt

@@ -46,10 +46,11 @@ void SoundLibrary::addClip(std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
     recipes_.erase(clip->name());
     reportedMissing_.erase(clip->name());
-    clips_.insert_or_assign(clip->name(), std::move(clip));
+    const std::string name = clip->name();
+    clips_.insert_or_assign(name, std::make_shared<DeferredClip>(std::move(clip)));
 }
 
-std::shared_ptr<const AudioClip> SoundLibrary::clip(const std::string& name) {
+std::shared_ptr<DeferredClip> SoundLibrary::deferred(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     auto r = recipes_.find(name);
     if (r == recipes_.end()) {
@@ -57,9 +58,15 @@ std::shared_ptr<const AudioClip> SoundLibrary::clip(const std::string& name) {
         reportedMissing_[name] = true;
         return nullptr;
     }
-    auto made = std::make_shared<const AudioClip>(SoundSynth::render(r->second));
-    clips_[name] = made;
-    return made;
+    // The making keeps its own copy of the recipe: a recipe replaced later makes a new clip.
+    auto clip = std::make_shared<DeferredClip>(name, [recipe = r->second] { return SoundSynth::render(recipe); });
+    clips_[name] = clip;
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> SoundLibrary::clip(const std::string& name) {
+    auto d = deferred(name);
+    return d ? d->get() : nullptr;
 }
 
 bool SoundLibrary::contains(const std::string& name) const { return recipes_.count(name) || clips_.count(name); }

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/DeferredClip.h"
 #include "engine/audio/SoundRecipe.h"
 
 namespace hunt {
 
 // The game's sounds by name. loadFolder() reads every recipe (*.json) of a folder; a clip is made
 // from its recipe the first time it is asked for (or all at once by renderAll()) and kept.
+// deferred() hands out the clip still to be made, which any thread may make.
 class SoundLibrary {
 public:
     // Parses every *.json of the folder, in name order. A recipe that does not parse is logged and
@@ -24,6 +26,9 @@ public:
 
     // The clip of that name, made on first use; null (and one log line) for a name not known.
     std::shared_ptr<const AudioClip> clip(const std::string& name);
+    // The clip of that name as it is made on first use (one per name, made once); null (and one
+    // log line) for a name not known.
+    std::shared_ptr<DeferredClip> deferred(const std::string& name);
     bool contains(const std::string& name) const;
     void renderAll();
     std::vector<std::string> names() const;
@@ -31,7 +36,7 @@ public:
 
 private:
     std::map<std::string, SoundRecipe> recipes_;
-    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::map<std::string, std::shared_ptr<DeferredClip>> clips_;
     std::map<std::string, bool> reportedMissing_;
 };
 
