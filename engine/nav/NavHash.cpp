@@ -7,7 +7,7 @@ namespace hunt {
 namespace {
 
 constexpr uint64_t kPrime = 0x100000001b3ull;
-constexpr uint32_t kFormat = 1;  // bump when the bake itself changes
+constexpr uint32_t kFormat = 2;  // bump when the bake itself changes (2: a coarser detail mesh)
 
 inline uint64_t mix(uint64_t h) {
     h ^= h >> 33;

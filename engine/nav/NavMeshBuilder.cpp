@@ -66,7 +66,11 @@ std::vector<uint8_t> NavMeshBuilder::bake(const NavGeometry& geom, const NavBake
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
+    // The agents stand on the ground a ray finds under them (within NavSystem's reach), so the
+    // detail mesh need only follow it to within a few cells: every height on a polygon scans its
+    // detail triangles, and the hunting ground's polygons are large (a fit to one cell took the
+    // sixteen animals' height lookups 2.6 times the instructions).
+    cfg.detailSampleMaxError = 4 * cfg.ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     // The bake's time and memory go with the cell count, so the count is bounded, not each side:
