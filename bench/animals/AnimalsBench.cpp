@@ -83,15 +83,21 @@ struct Meadow {
     }
 };
 
-void BM_SixteenAnimalsFrame(benchmark::State& state) {
-    Meadow m;
+// Opens the meadow, puts the animals away when the case's argument is 1, and lets it settle.
+bool openSettled(Meadow& m, benchmark::State& state) {
     if (!m.open()) {
         state.SkipWithError("cannot open the hunting scene with sixteen animals");
-        return;
+        return false;
     }
     if (state.range(0) == 1)
         for (GameObject* a : m.animals) a->setActive(false);
     for (int i = 0; i < 120; ++i) m.frame();
+    return true;
+}
+
+void BM_SixteenAnimalsFrame(benchmark::State& state) {
+    Meadow m;
+    if (!openSettled(m, state)) return;
     const long before = test::allocationCount();
     int moving = 0, frames = 0;
     for (auto _ : state) {
@@ -112,13 +118,7 @@ void BM_SixteenAnimalsFrame(benchmark::State& state) {
 
 void BM_SixteenAnimalsCounted(benchmark::State& state) {
     Meadow m;
-    if (!m.open()) {
-        state.SkipWithError("cannot open the hunting scene with sixteen animals");
-        return;
-    }
-    if (state.range(0) == 1)
-        for (GameObject* a : m.animals) a->setActive(false);
-    for (int i = 0; i < 120; ++i) m.frame();
+    if (!openSettled(m, state)) return;
     constexpr int kFrames = 300;
     const long before = test::allocationCount();
     for (auto _ : state) steadyFrames(m, kFrames);
