@@ -13,6 +13,7 @@
 #include "engine/render/content/BillboardGeometry.h"
 #include "engine/render/content/GridLod.h"
 #include "engine/render/content/MeshChunks.h"
+#include "engine/render/content/MipChain.h"
 #include "engine/render/content/SkyDome.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/FramePacer.h"
@@ -105,6 +106,16 @@ bool sphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float r) {
 
 // Submitted triangles after which a frame's queued work is flushed to the GL (see drawItem).
 constexpr int kFlushTriangles = 10000;
+
+// One level of the bound 2D texture; GL's first row is the bottom one.
+void uploadLevel(int level, const Bitmap& img) {
+    std::vector<uint8_t> flipped(img.pixels.size());
+    const size_t row = static_cast<size_t>(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&flipped[y * row], &img.pixels[(img.height - 1 - y) * row], row);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
+}
 
 // Upper-left 3x3 of the inverse transpose, column-major, for normals.
 void normalMatrix(const Matrix4& model, float out[9]) {
@@ -340,28 +351,30 @@ GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
     if (!fresh && g.version == tex->version() && !g.owner.expired()) return g.id;
     if (fresh) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    const Bitmap& img = tex->image;
-    // GL's first row is the bottom one.
-    std::vector<uint8_t> flipped(img.pixels.size());
-    size_t row = static_cast<size_t>(img.width) * 4;
-    for (int y = 0; y < img.height; ++y)
-        std::memcpy(&flipped[y * row], &img.pixels[(img.height - 1 - y) * row], row);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ++stats.textureUploads;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
+    const Bitmap& img = tex->image;
+    uploadLevel(0, img);
     bool linear = tex->filter == TextureFilter::Linear;
     GLint wrap = tex->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (tex->mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The levels are ours, not glGenerateMipmap's: see MipChain.
+        Bitmap level = MipChain::halved(img);
+        const int levels = MipChain::levelCount(img.width, img.height);
+        for (int l = 1; l < levels; ++l) {
+            uploadLevel(l, level);
+            if (l + 1 < levels) level = MipChain::halved(level);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         // Bilinear within the nearest level: the software rasteriser pays for every texel it
         // reads, and blending two levels doubles that on the ground and the trees.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
     } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
     g.version = tex->version();

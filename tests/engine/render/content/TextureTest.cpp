@@ -13,6 +13,7 @@
 #include "engine/render/CubeMap.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/TextureAsset.h"
+#include "engine/render/content/MipChain.h"
 #include "engine/render/content/TextureFactory.h"
 
 namespace hunt {
@@ -246,6 +247,30 @@ TEST(TextureFactory, ScopeReticleKeepsItsPixels) {
         for (uint8_t b : t.image.pixels) h = (h ^ b) * 0x100000001b3ull;
         EXPECT_EQ(h, digest) << size;
     }
+}
+
+
+TEST(MipChain, HalvesDownToOneTexelAveragingEachSquare) {
+    Bitmap img(5, 3, {0, 0, 0, 0});
+    img.setPixel(0, 0, {255, 100, 0, 255});
+    img.setPixel(1, 0, {255, 100, 0, 255});
+    img.setPixel(0, 1, {0, 100, 0, 255});
+    img.setPixel(1, 1, {0, 100, 255, 255});
+    img.setPixel(4, 0, {255, 255, 255, 255});  // the odd column: left out
+    const Bitmap half = MipChain::halved(img);
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_EQ(half.pixel(0, 0), (Color32{128, 100, 64, 255}));
+    EXPECT_EQ(half.pixel(1, 0), (Color32{0, 0, 0, 0}));
+    const Bitmap one = MipChain::halved(half);
+    ASSERT_EQ(one.width, 1);
+    ASSERT_EQ(one.height, 1);
+    EXPECT_EQ(one.pixel(0, 0), (Color32{64, 50, 32, 128}));
+    EXPECT_TRUE(MipChain::halved(Bitmap()).empty());
+
+    struct Case { int w, h, levels; };
+    for (const Case c : {Case{1, 1, 1}, Case{256, 256, 9}, Case{5, 3, 3}, Case{1, 40, 6}, Case{0, 4, 0}})
+        EXPECT_EQ(MipChain::levelCount(c.w, c.h), c.levels) << c.w << "x" << c.h;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -159,6 +160,45 @@ TEST(GlGround, LayersFollowHeightAndSlope) {
         EXPECT_NEAR(got.g, c.want.g, 40);
         EXPECT_NEAR(got.b, c.want.b, 40);
     }
+}
+
+
+// A texture drawn far smaller than it is reads its smaller levels: a fine black and white
+// checker seen from afar is grey, its red top half and blue bottom half stay where they were;
+// drawn without levels the checker's own texels show.
+TEST(GlTexture, MinifiedTexturesReadTheirSmallerLevels) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    Bitmap img(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t v = (x + y) % 2 ? 255 : 0;
+            img.setPixel(x, y, y < 32 ? Color32{v, 0, 0, 255} : Color32{0, 0, v, 255});
+        }
+    auto shade = [&](bool mipmaps) {
+        auto tex = std::make_shared<Texture>(img);
+        tex->mipmaps = mipmaps;
+        tex->filter = TextureFilter::Nearest;  // level 0 texels stay pure black or colour
+        RenderFrame f = frameLookingAtOrigin();
+        f.cameras[0].position = {0, 0, -5};
+        DrawItem d = unlit(std::make_shared<Mesh>(MeshFactory::quad()), Color::white());
+        d.model = Matrix4::scale({0.6f, 0.6f, 1});  // about eight pixels across
+        d.material.texture = tex;
+        d.material.doubleSided = true;
+        f.items.push_back(d);
+        gl.renderer->render(f);
+        return gl.renderer->readPixels();
+    };
+    const Bitmap levels = shade(true);
+    const Color32 top = levels.pixel(32, 30), bottom = levels.pixel(32, 34);
+    EXPECT_NEAR(top.r, 128, 30);
+    EXPECT_LT(top.b, 20);
+    EXPECT_NEAR(bottom.b, 128, 30);
+    EXPECT_LT(bottom.r, 20);
+
+    const Bitmap flat = shade(false);
+    for (const Color32 c : {flat.pixel(32, 30), flat.pixel(32, 34)})
+        EXPECT_TRUE(std::max(c.r, c.b) < 20 || std::max(c.r, c.b) > 235) << int(c.r) << "," << int(c.b);
 }
 
 }  // namespace
