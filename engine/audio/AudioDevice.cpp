@@ -13,11 +13,13 @@
 namespace hunt {
 
 namespace {
+constexpr size_t kMixBlock = 4096;  // frames written to a WAV file at a time
 bool contains(const std::vector<uint32_t>& v, uint32_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 void erase(std::vector<uint32_t>& v, uint32_t x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
 }  // namespace
 
-AudioDevice::AudioDevice(const AudioDeviceOptions& options) : maxVoices_(std::max<size_t>(options.maxVoices, 1)) {
+AudioDevice::AudioDevice(const AudioDeviceOptions& options)
+    : maxVoices_(std::max<size_t>(options.maxVoices, 1)), logCapacity_(std::max<size_t>(options.playLogCapacity, 1)) {
     std::string error;
     switch (options.output) {
     case AudioOutput::Null:
@@ -44,8 +46,26 @@ AudioDevice::AudioDevice(const AudioDeviceOptions& options) : maxVoices_(std::ma
         if (options.output != AudioOutput::Null) Log::warning("sound: " + error + "; going on without sound");
         backend_ = std::make_unique<NullAudioBackend>();
         output_ = AudioOutput::Null;
-        keepLog_ = true;
+        keepPlayLog(true);
     }
+    // The voice pool, handed out first made first; no list that tracks voices holds more of them.
+    freeVoices_.reserve(maxVoices_);
+    heldByPause_.reserve(maxVoices_);
+    pending_.reserve(maxVoices_);
+    oneShots_.reserve(maxVoices_);
+    while (voicesMade_ < maxVoices_) {
+        const uint32_t v = backend_->createVoice();
+        if (!v) break;
+        freeVoices_.push_back(v);
+        ++voicesMade_;
+    }
+    std::reverse(freeVoices_.begin(), freeVoices_.end());
+    if (writer_) mix_.resize(kMixBlock * 2);
+}
+
+void AudioDevice::keepPlayLog(bool keep) {
+    keepLog_ = keep;
+    if (keep && playLog_.capacity() < logCapacity_) playLog_ = PlayLog(logCapacity_);
 }
 
 AudioDevice::~AudioDevice() {
@@ -69,14 +89,9 @@ const AudioDevice::Source* AudioDevice::find(AudioSourceId id) const {
 }
 
 uint32_t AudioDevice::takeVoice() {
-    if (!freeVoices_.empty()) {
-        uint32_t v = freeVoices_.back();
-        freeVoices_.pop_back();
-        return v;
-    }
-    if (voicesMade_ >= maxVoices_) return 0;
-    uint32_t v = backend_->createVoice();
-    if (v) ++voicesMade_;
+    if (freeVoices_.empty()) return 0;
+    uint32_t v = freeVoices_.back();
+    freeVoices_.pop_back();
     return v;
 }
 
@@ -95,21 +110,32 @@ void AudioDevice::place(const Source& s, uint32_t voice) const {
     backend_->setDistances(voice, s.minDistance, s.maxDistance);
 }
 
-void AudioDevice::reclaim(Source& s) {
-    auto& shots = s.oneShots;
-    for (size_t i = 0; i < shots.size();) {
-        if (!backend_->isActive(shots[i].voice) && !contains(pending_, shots[i].voice)) {
-            releaseVoice(shots[i].voice);
-            shots.erase(shots.begin() + long(i));
+void AudioDevice::placeOneShots(const Source& s, AudioSourceId id) const {
+    for (const OneShot& o : oneShots_)
+        if (o.source == id) place(s, o.voice);
+}
+
+void AudioDevice::reclaim() {
+    for (size_t i = 0; i < oneShots_.size();) {
+        const uint32_t v = oneShots_[i].voice;
+        if (!backend_->isActive(v) && !contains(pending_, v)) {
+            releaseVoice(v);
+            oneShots_.erase(oneShots_.begin() + long(i));
         } else {
             ++i;
         }
     }
 }
 
+void AudioDevice::dropOneShots(AudioSourceId id) {
+    for (const OneShot& o : oneShots_)
+        if (o.source == id) releaseVoice(o.voice);
+    std::erase_if(oneShots_, [id](const OneShot& o) { return o.source == id; });
+}
+
 void AudioDevice::record(const std::string& clip, const Source& s, float volume, bool oneShot, AudioSourceId id) {
     if (!keepLog_) return;
-    playLog_.push_back({clip, time_, s.pitch, volume, oneShot, oneShot ? false : s.loop, id});
+    playLog_.add(clip, time_, s.pitch, volume, oneShot, oneShot ? false : s.loop, id);
 }
 
 AudioSourceId AudioDevice::createSource() {
@@ -129,7 +155,7 @@ void AudioDevice::destroySource(AudioSourceId id) {
     Source* s = find(id);
     if (!s) return;
     releaseVoice(s->voice);
-    for (const auto& o : s->oneShots) releaseVoice(o.voice);
+    dropOneShots(id);
     sources_.erase(id);
 }
 
@@ -154,7 +180,8 @@ void AudioDevice::setVolume(AudioSourceId id, float volume) {
     s->volume = std::clamp(volume, 0.0f, 1.0f);
     if (s->voice) backend_->setGain(s->voice, s->volume);
     // One-shots keep their own scale on top of the source's volume.
-    for (const auto& o : s->oneShots) backend_->setGain(o.voice, std::min(1.0f, s->volume * o.scale));
+    for (const OneShot& o : oneShots_)
+        if (o.source == id) backend_->setGain(o.voice, std::min(1.0f, s->volume * o.scale));
 }
 
 void AudioDevice::setPitch(AudioSourceId id, float pitch) {
@@ -162,7 +189,8 @@ void AudioDevice::setPitch(AudioSourceId id, float pitch) {
     if (!s) return;
     s->pitch = std::max(0.0f, pitch);
     if (s->voice) backend_->setPitch(s->voice, s->pitch);
-    for (const auto& o : s->oneShots) backend_->setPitch(o.voice, s->pitch);
+    for (const OneShot& o : oneShots_)
+        if (o.source == id) backend_->setPitch(o.voice, s->pitch);
 }
 
 void AudioDevice::setLoop(AudioSourceId id, bool loop) {
@@ -177,7 +205,7 @@ void AudioDevice::setPosition(AudioSourceId id, Vector3 worldPosition) {
     if (!s) return;
     s->position = worldPosition;
     if (s->voice) place(*s, s->voice);
-    for (const auto& o : s->oneShots) place(*s, o.voice);
+    placeOneShots(*s, id);
 }
 
 void AudioDevice::setSpatialBlend(AudioSourceId id, float blend) {
@@ -185,7 +213,7 @@ void AudioDevice::setSpatialBlend(AudioSourceId id, float blend) {
     if (!s) return;
     s->blend = std::clamp(blend, 0.0f, 1.0f);
     if (s->voice) place(*s, s->voice);
-    for (const auto& o : s->oneShots) place(*s, o.voice);
+    placeOneShots(*s, id);
 }
 
 void AudioDevice::setDistances(AudioSourceId id, float minDistance, float maxDistance) {
@@ -194,7 +222,7 @@ void AudioDevice::setDistances(AudioSourceId id, float minDistance, float maxDis
     s->minDistance = std::max(minDistance, 0.001f);
     s->maxDistance = std::max(maxDistance, s->minDistance);
     if (s->voice) place(*s, s->voice);
-    for (const auto& o : s->oneShots) place(*s, o.voice);
+    placeOneShots(*s, id);
 }
 
 void AudioDevice::play(AudioSourceId id) {
@@ -216,14 +244,13 @@ void AudioDevice::playOneShot(AudioSourceId id, std::shared_ptr<const AudioClip>
     const float scale = std::max(0.0f, volumeScale);
     const float volume = std::min(1.0f, s->volume * scale);
     record(clip->name(), *s, volume, true, id);
-    for (auto& [otherId, other] : sources_) reclaim(other);
+    reclaim();
     uint32_t v = takeVoice();
     if (!v) {
         Log::warning("sound: every voice is busy; one-shot '" + clip->name() + "' is dropped");
         return;
     }
-    s = find(id);
-    s->oneShots.push_back({v, scale});
+    oneShots_.push_back({id, v, scale});
     backend_->setClip(v, clip);
     backend_->setGain(v, volume);
     backend_->setPitch(v, s->pitch);
@@ -243,8 +270,7 @@ void AudioDevice::stop(AudioSourceId id) {
         erase(pending_, s->voice);
         erase(heldByPause_, s->voice);
     }
-    for (const auto& o : s->oneShots) releaseVoice(o.voice);
-    s->oneShots.clear();
+    dropOneShots(id);
 }
 
 bool AudioDevice::isPlaying(AudioSourceId id) const {
@@ -256,18 +282,18 @@ bool AudioDevice::isSounding(AudioSourceId id) const {
     const Source* s = find(id);
     if (!s) return false;
     if (isPlaying(id)) return true;
-    for (const auto& o : s->oneShots)
-        if (backend_->isActive(o.voice) || contains(pending_, o.voice)) return true;
+    for (const OneShot& o : oneShots_)
+        if (o.source == id && (backend_->isActive(o.voice) || contains(pending_, o.voice))) return true;
     return false;
 }
 
 void AudioDevice::setListener(Vector3 position, Quaternion rotation) {
     listenerPos_ = position;
     listenerRot_ = rotation.normalized();
-    for (auto& [id, s] : sources_) {
+    for (auto& [id, s] : sources_)
         if (s.voice) place(s, s.voice);
-        for (const auto& o : s.oneShots) place(s, o.voice);
-    }
+    for (const OneShot& o : oneShots_)
+        if (const Source* s = find(o.source)) place(*s, o.voice);
 }
 
 void AudioDevice::setMasterVolume(float volume) { backend_->setMasterGain(std::clamp(volume, 0.0f, 1.0f)); }
@@ -276,17 +302,14 @@ void AudioDevice::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) {
-        for (auto& [id, s] : sources_) {
-            std::vector<uint32_t> voices;
-            for (const auto& o : s.oneShots) voices.push_back(o.voice);
-            if (s.voice) voices.push_back(s.voice);
-            for (uint32_t v : voices) {
-                if (backend_->isActive(v) && !backend_->isPaused(v)) {
-                    backend_->pause(v);
-                    heldByPause_.push_back(v);
-                }
+        auto hold = [this](uint32_t v) {
+            if (v && backend_->isActive(v) && !backend_->isPaused(v)) {
+                backend_->pause(v);
+                heldByPause_.push_back(v);
             }
-        }
+        };
+        for (const OneShot& o : oneShots_) hold(o.voice);
+        for (auto& [id, s] : sources_) hold(s.voice);
         return;
     }
     for (uint32_t v : heldByPause_) backend_->resume(v);
@@ -299,15 +322,13 @@ void AudioDevice::update(double realSeconds) {
     if (!(realSeconds > 0)) realSeconds = 0;
     time_ += realSeconds;
     backend_->advance(realSeconds);
-    for (auto& [id, s] : sources_) reclaim(s);
+    reclaim();
     if (writer_) {
         const auto target = uint64_t(std::llround(time_ * double(backend_->sampleRate())));
-        std::vector<float> buf;
         while (framesWritten_ < target) {
-            const size_t n = size_t(std::min<uint64_t>(target - framesWritten_, 4096));
-            buf.resize(n * 2);
-            backend_->render(buf.data(), n);
-            writer_->append(buf.data(), n);
+            const size_t n = size_t(std::min<uint64_t>(target - framesWritten_, kMixBlock));
+            backend_->render(mix_.data(), n);
+            writer_->append(mix_.data(), n);
             framesWritten_ += n;
         }
     }

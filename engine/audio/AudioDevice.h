@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/PlayLog.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -26,26 +27,16 @@ struct AudioDeviceOptions {
     std::string deviceName;  // Device: empty for the default
     std::string wavPath;     // WavFile
     int sampleRate = 48000;  // Loopback and WavFile
-    size_t maxVoices = 64;   // sources and one-shot voices together
-};
-
-using AudioSourceId = uint32_t;  // 0 is no source
-
-// One play of a clip, as the play log keeps it.
-struct AudioPlayRecord {
-    std::string clip;
-    double time = 0;  // AudioDevice::time() when it started
-    float pitch = 1;
-    float volume = 1;
-    bool oneShot = false;
-    bool loop = false;
-    AudioSourceId source = 0;
+    size_t maxVoices = 64;   // sources and one-shot voices together, all made when the device opens
+    size_t playLogCapacity = PlayLog::kDefaultCapacity;  // plays the log keeps (when it keeps one)
 };
 
 // The game's sound: sources that play clips at a volume and pitch, 2D or placed in the world, one
 // listener, and a global pause. A source plays one clip at a time; playOneShot() lays further
 // clips over it on extra voices without cutting it. The back end is OpenAL Soft or the null back
 // end; opening a device that does not exist logs one line and goes on with the null back end.
+// The voices and the lists that track them are made when the device opens, so playing, stopping
+// and pausing allocate nothing.
 class AudioDevice {
 public:
     explicit AudioDevice(const AudioDeviceOptions& options = {});
@@ -98,21 +89,21 @@ public:
     // Seconds of update() time since the device opened.
     double time() const { return time_; }
     // Kept for the null back end (or after keepPlayLog(true)).
-    const std::vector<AudioPlayRecord>& playLog() const { return playLog_; }
+    const PlayLog& playLog() const { return playLog_; }
     void clearPlayLog() { playLog_.clear(); }
-    void keepPlayLog(bool keep) { keepLog_ = keep; }
+    void keepPlayLog(bool keep);
 
     // Voices in use now (sources and one-shots) and uploaded state, for tests and diagnostics.
     size_t voicesInUse() const;
 
 private:
     struct OneShot {
+        AudioSourceId source = 0;
         uint32_t voice = 0;
         float scale = 1;
     };
     struct Source {
         uint32_t voice = 0;
-        std::vector<OneShot> oneShots;
         std::shared_ptr<const AudioClip> clip;
         float volume = 1, pitch = 1, blend = 0;
         float minDistance = 1, maxDistance = 500;
@@ -124,7 +115,11 @@ private:
     uint32_t takeVoice();
     void releaseVoice(uint32_t v);
     void place(const Source& s, uint32_t voice) const;
-    void reclaim(Source& s);
+    void placeOneShots(const Source& s, AudioSourceId id) const;
+    // Frees the voices of one-shots that have finished.
+    void reclaim();
+    // Releases the source's one-shots.
+    void dropOneShots(AudioSourceId id);
     void record(const std::string& clip, const Source& s, float volume, bool oneShot, AudioSourceId id);
 
     std::unique_ptr<AudioBackend> backend_;
@@ -132,6 +127,7 @@ private:
     AudioOutput output_ = AudioOutput::Null;
     size_t maxVoices_ = 64;
     std::map<AudioSourceId, Source> sources_;
+    std::vector<OneShot> oneShots_;  // every source's, in the order they were played
     std::vector<uint32_t> freeVoices_;
     size_t voicesMade_ = 0;
     AudioSourceId nextId_ = 1;
@@ -142,8 +138,10 @@ private:
     std::vector<uint32_t> pending_;      // voices played during the pause
     double time_ = 0;
     uint64_t framesWritten_ = 0;
+    std::vector<float> mix_;  // WavFile: the block being written
     bool keepLog_ = false;
-    std::vector<AudioPlayRecord> playLog_;
+    size_t logCapacity_ = PlayLog::kDefaultCapacity;
+    PlayLog playLog_{1};
 };
 
 }  // namespace hunt

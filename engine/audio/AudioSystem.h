@@ -43,7 +43,7 @@ public:
     AudioDevice& device() { return *device_; }
     const AudioDevice& device() const { return *device_; }
     SoundLibrary& sounds() { return *sounds_; }
-    const std::vector<AudioPlayRecord>& playLog() const { return device_->playLog(); }
+    const PlayLog& playLog() const { return device_->playLog(); }
     // Play-log entries of one source, oldest first.
     std::vector<AudioPlayRecord> playsOf(const AudioSource& source) const;
 
