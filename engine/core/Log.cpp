@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 
-#include <deque>
+#include <algorithm>
 #include <mutex>
 
 namespace hunt {
@@ -12,8 +12,12 @@ struct LogState {
     std::string path;
     size_t fileBytes = 0;
     size_t fileLimit = Log::defaultFileLimit;
-    std::deque<std::string> recent;
+    // The lines kept for takeRecent(): a ring of `keep` lines, oldest at `first`, written over in
+    // place, so a line that fits where an older one was allocates nothing.
+    std::vector<std::string> recent;
+    size_t first = 0, count = 0;
     size_t keep = 1000;
+    std::string scratch;  // the line being written when none are kept
     bool quiet = false;
 };
 
@@ -40,12 +44,25 @@ void rotate(LogState& s) {
     s.fileBytes = 0;
 }
 
+// Where the next line is written: the ring's next free place, or its oldest line. Called with the
+// lock held.
+std::string& nextLine(LogState& s) {
+    if (s.keep == 0) return s.scratch;
+    if (s.recent.size() != s.keep) s.recent.resize(s.keep);
+    if (s.count < s.keep) return s.recent[(s.first + s.count++) % s.keep];
+    std::string& oldest = s.recent[s.first];
+    s.first = (s.first + 1) % s.keep;
+    return oldest;
+}
+
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    std::string text = std::string(prefix(level)) + std::string(line);
+    std::string& text = nextLine(s);
+    text.assign(prefix(level));
+    text.append(line);
     if (!s.quiet) {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
@@ -57,8 +74,6 @@ void Log::write(LogLevel level, std::string_view line) {
             s.fileBytes += text.size() + 1;
         }
     }
-    s.recent.push_back(std::move(text));
-    while (s.recent.size() > s.keep) s.recent.pop_front();
 }
 
 bool Log::openFile(const std::string& path) {
@@ -92,14 +107,23 @@ void Log::closeFile() {
 void Log::setKeep(size_t lines) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
+    // The newest lines that fit stay, oldest first.
+    std::vector<std::string> ring(lines);
+    const size_t kept = std::min(s.count, lines);
+    for (size_t i = 0; i < kept; ++i) ring[i] = std::move(s.recent[(s.first + s.count - kept + i) % s.keep]);
+    s.recent = std::move(ring);
+    s.first = 0;
+    s.count = kept;
     s.keep = lines;
 }
 
 std::vector<std::string> Log::takeRecent() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    std::vector<std::string> out(s.recent.begin(), s.recent.end());
-    s.recent.clear();
+    std::vector<std::string> out;
+    out.reserve(s.count);
+    for (size_t i = 0; i < s.count; ++i) out.push_back(s.recent[(s.first + i) % s.keep]);
+    s.first = s.count = 0;
     return out;
 }
 

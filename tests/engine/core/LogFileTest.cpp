@@ -33,3 +33,26 @@ TEST(LogFile, IsCappedAndRotatedKeepingTwoOldFiles) {
     EXPECT_EQ(last.rfind("line 199", 0), 0u) << last;
     fs::remove_all(dir);
 }
+
+// The lines kept for the console: the newest that fit, oldest first, across a change of how many.
+TEST(LogRecent, KeepsTheNewestLinesOldestFirst) {
+    Log::setQuiet(true);
+    Log::setKeep(3);
+    Log::takeRecent();
+    for (int i = 0; i < 5; ++i) Log::info("line " + std::to_string(i));
+    EXPECT_EQ(Log::takeRecent(), (std::vector<std::string>{"line 2", "line 3", "line 4"}));
+    EXPECT_TRUE(Log::takeRecent().empty());
+    Log::warning("a warning long enough not to fit in a short string's own room");
+    Log::info("after");
+    Log::setKeep(1);  // fewer: the newest stays
+    EXPECT_EQ(Log::takeRecent(), (std::vector<std::string>{"after"}));
+    Log::info("x");
+    Log::setKeep(4);  // more: what was kept stays, and room comes for more
+    Log::info("y");
+    EXPECT_EQ(Log::takeRecent(), (std::vector<std::string>{"x", "y"}));
+    Log::setKeep(0);
+    Log::error("kept nowhere");
+    EXPECT_TRUE(Log::takeRecent().empty());
+    Log::setKeep(1000);
+    Log::setQuiet(false);
+}
