@@ -130,6 +130,8 @@ void fillInterface(const UiSystem& ui, RenderFrame& frame) {
             place(t, item.rect, item.alignment, lineSize, scale, item.wrap);
             for (size_t k = 0; k < item.runs->size(); ++k) {
                 const RichTextRun& r = (*item.runs)[k];
+                // With the run's own room, so a text that grows within it is copied in place.
+                if (t.runs[k].text.capacity() < r.text.capacity()) t.runs[k].text.reserve(r.text.capacity());
                 t.runs[k].text = r.text;
                 t.runs[k].size = r.size * scale;
                 t.runs[k].color = r.color * item.color;

@@ -110,33 +110,29 @@ bool RichText::parseColor(std::string_view text, Color& out) {
 
 void RichText::parse(std::string_view text, float baseSize, Color baseColor,
                      std::vector<RichTextRun>& out) {
-    out.clear();
+    // The runs of the last parse are written over in place, so a text that changes within the
+    // room its runs already have (a clock, a briefing being typed) allocates nothing.
+    size_t used = 0;
     Style style{baseSize, baseColor, false, false};
     std::vector<Open> open;
-    std::string pending;
-    Style pendingStyle = style;
 
-    auto flush = [&] {
-        if (pending.empty()) return;
-        if (!out.empty()) {
-            RichTextRun& last = out.back();
-            if (last.size == pendingStyle.size && last.color == pendingStyle.color &&
-                last.bold == pendingStyle.bold && last.italic == pendingStyle.italic) {
-                last.text += pending;
-                pending.clear();
+    // A stretch in the same style as the run before it joins that run.
+    auto append = [&](std::string_view s) {
+        if (used > 0) {
+            RichTextRun& last = out[used - 1];
+            if (last.size == style.size && last.color == style.color && last.bold == style.bold &&
+                last.italic == style.italic) {
+                last.text += s;
                 return;
             }
         }
-        out.push_back({pending, pendingStyle.size, pendingStyle.color, pendingStyle.bold,
-                       pendingStyle.italic});
-        pending.clear();
-    };
-    auto append = [&](std::string_view s) {
-        if (!(pendingStyle == style)) {
-            flush();
-            pendingStyle = style;
-        }
-        pending += s;
+        if (used == out.size()) out.emplace_back();
+        RichTextRun& run = out[used++];
+        run.text.assign(s);
+        run.size = style.size;
+        run.color = style.color;
+        run.bold = style.bold;
+        run.italic = style.italic;
     };
 
     size_t i = 0;
@@ -186,7 +182,7 @@ void RichText::parse(std::string_view text, float baseSize, Color baseColor,
         append(text.substr(i, next - i));
         i = next;
     }
-    flush();
+    out.resize(used);
 }
 
 }  // namespace hunt

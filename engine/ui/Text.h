@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,7 +28,11 @@ class Text : public Graphic {
     HUNT_COMPONENT(Text)
 public:
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    // Written into the room the text has, so a text changed every frame within it allocates nothing.
+    void setText(std::string_view text) { text_.assign(text); }
+    // Room for a text of this many bytes: one that grows to it a piece at a time (typed) is not
+    // moved on the way, nor are the copies the runs and the drawing keep of it.
+    void reserveText(size_t bytes) { text_.reserve(bytes); }
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;

@@ -75,7 +75,10 @@ void TypingText::ShowDlgBar(std::string messege) {
     Time::setTimeScale(1);
     Complete_Text.clear();
     CharText = std::move(messege);
+    // Room for the whole sentence up front: typing it allocates nothing on the way.
+    Complete_Text.reserve(CharText.size());
     if (DlgBar_Text) {
+        DlgBar_Text->reserveText(CharText.size());
         DlgBar_Text->setText("");
         DlgBar_Text->setEnabled(true);
     }

@@ -97,7 +97,17 @@ struct Font::Impl {
     }
 };
 
-Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::Font() : impl_(std::make_unique<Impl>()) {
+    // Room for the longest text of a screen, so that laying out a text growing over the frames
+    // (typed) does not grow the scratch lists as it goes.
+    constexpr size_t kGlyphRoom = 512, kLineRoom = 32;
+    impl_->glyphs.reserve(kGlyphRoom);
+    impl_->wrapped.reserve(kGlyphRoom);
+    impl_->lineStart.reserve(kLineRoom);
+    impl_->lineRun.reserve(kLineRoom);
+    impl_->wrappedStart.reserve(kLineRoom);
+    impl_->wrappedRun.reserve(kLineRoom);
+}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::load(const std::string& path, std::string* error) {

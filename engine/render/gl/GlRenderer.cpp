@@ -106,6 +106,9 @@ bool sphereVisible(const std::array<Plane, 6>& planes, Vector3 c, float r) {
 
 // Submitted triangles after which a frame's queued work is flushed to the GL (see drawItem).
 constexpr int kFlushTriangles = 10000;
+// The interface lists' room made at start: quads (glyphs included) and glyphs of one text.
+constexpr size_t kInterfaceQuadRoom = 2048;
+constexpr size_t kGlyphRoom = 512;
 
 // One level of the bound 2D texture; GL's first row is the bottom one.
 void uploadLevel(int level, const Bitmap& img) {
@@ -215,6 +218,10 @@ GlRenderer::Impl::~Impl() {
 }
 
 bool GlRenderer::Impl::init(std::string* error) {
+    // Room for a screenful of interface (a quad a glyph), so that a text growing over the frames
+    // (a briefing being typed) does not grow the lists the interface is drawn from as it goes.
+    interfaceGeometry.reserve(kInterfaceQuadRoom);
+    glyphs.reserve(kGlyphRoom);
     const char* prelude = window->shaderPrelude();
     const char* defines[10] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
                               "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n", "#define SKINNED\n",

@@ -24,6 +24,11 @@ void InterfaceGeometry::beginBatch(UiBatchMode mode, const std::shared_ptr<const
     batches_.push_back(b);
 }
 
+void InterfaceGeometry::reserve(size_t quads) {
+    vertices_.reserve(quads * 4);
+    indices_.reserve(quads * 6);
+}
+
 uint32_t InterfaceGeometry::vertex(float x, float y, float u, float v, Color32 c) {
     vertices_.push_back({x, y, u, v, c});
     return static_cast<uint32_t>(vertices_.size() - 1);

@@ -40,6 +40,9 @@ public:
         batches_.clear();
     }
 
+    // Room for this many quads (four vertices, six indices each) before any list grows.
+    void reserve(size_t quads);
+
     void addQuad(const UiQuad& quad);
     void addGlyphs(const std::vector<GlyphQuad>& glyphs);  // already in pixels
 
