@@ -1,6 +1,7 @@
 // The animals, headless: sixteen of them on the hunting landscape with their behaviour, agents
 // and clips, the player walking a circle among them so that some graze, some wander and some run.
 //   - BM_SixteenAnimalsFrame: whole frames with the sixteen (arg 0) and with them put away (arg 1);
+//     the player is bitten but not killed (a death would freeze the hunt after some 775 frames);
 //     the difference is what the animals cost a frame (goal: 0.1 ms on one core), and a steady
 //     frame should allocate nothing (the counter allocs/frame).
 //   - BM_SixteenAnimalsCounted: the same frames, 300 of them in one call, for instruction counts
@@ -25,6 +26,7 @@
 #include "engine/core/Statics.h"
 #include "engine/nav/NavSystem.h"
 #include "game/animals/AnimalAI.h"
+#include "game/animals/DamageCharacter.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
 #include "game/hunt/KQ_Game_Handle.h"
 #include "game/hunt/Timer.h"
@@ -59,6 +61,10 @@ struct Meadow {
         GameObject* rig = engine.find("players");
         if (!holder || !rig) return false;
         player = rig->transform();
+        // The bites go on (the hit sound, the health bar) but never kill: a death would end the
+        // hunt with the failure panel and freeze the game, and the frames after it would show
+        // neither the animals' cost nor a steady frame.
+        if (auto* health = rig->getComponentInChildren<DamageCharacter>()) health->TotalHealth = health->currentHealth = 1e9f;
         // Two of each species in a ring about the valley's middle; the predators' swap is taken out
         // so that they stay animals with their own behaviour.
         for (int i = 0; i < 16; ++i) {
@@ -99,6 +105,7 @@ void BM_SixteenAnimalsFrame(benchmark::State& state) {
     Meadow m;
     if (!openSettled(m, state)) return;
     const long before = test::allocationCount();
+    test::startStackRecording();
     int moving = 0, frames = 0;
     for (auto _ : state) {
         m.frame();
@@ -106,7 +113,9 @@ void BM_SixteenAnimalsFrame(benchmark::State& state) {
         if (state.range(0) == 0 && frames % 60 == 0)
             for (GameObject* a : m.animals) moving += a->getComponent<AnimalAI>()->state != 0;
     }
-    state.counters["allocs/frame"] = double(test::allocationCount() - before) / double(state.iterations());
+    const long allocations = test::allocationCount() - before;
+    test::printRecordedStacks();
+    state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
     if (state.range(0) == 0)
         state.counters["not_grazing"] = double(moving) / std::max(1, frames / 60);
 }
@@ -121,8 +130,11 @@ void BM_SixteenAnimalsCounted(benchmark::State& state) {
     if (!openSettled(m, state)) return;
     constexpr int kFrames = 300;
     const long before = test::allocationCount();
+    test::startStackRecording();
     for (auto _ : state) steadyFrames(m, kFrames);
-    state.counters["allocs/frame"] = double(test::allocationCount() - before) / double(kFrames * state.iterations());
+    const long allocations = test::allocationCount() - before;
+    test::printRecordedStacks();
+    state.counters["allocs/frame"] = double(allocations) / double(kFrames * state.iterations());
     state.counters["frame"] = benchmark::Counter(double(kFrames * state.iterations()),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -288,10 +288,15 @@ void BM_DrawnFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) p.frame();
     const long before = test::allocationCount();
     const long long bytesBefore = test::allocatedBytes();
+    test::startStackRecording();
     for (auto _ : state) p.frame();
+    // Both read before the counters are written: a counter's first write allocates its entry.
+    const long allocations = test::allocationCount() - before;
+    const long long bytes = test::allocatedBytes() - bytesBefore;
+    test::printRecordedStacks();
     const double frames = double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["allocations_per_frame"] = double(test::allocationCount() - before) / frames;
-    state.counters["bytes_per_frame"] = double(test::allocatedBytes() - bytesBefore) / frames;
+    state.counters["allocations_per_frame"] = double(allocations) / frames;
+    state.counters["bytes_per_frame"] = double(bytes) / frames;
     const RenderStats& drawn = p.drawer->stats();
     state.counters["draw_calls"] = drawn.drawCalls;
     state.counters["uniform_sets"] = drawn.uniformSets;
