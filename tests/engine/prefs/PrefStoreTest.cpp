@@ -7,6 +7,7 @@
 
 #include "TestFolder.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefFolder.h"
 #include "engine/prefs/PrefStore.h"
 
 using hunt::PrefStore;
@@ -87,9 +88,11 @@ TEST_F(PrefStoreTest, KeysAndTextsAreDataNotSql) {
     EXPECT_FALSE(store->hasKey("%"));
 }
 
+// The folder thread sleeps once writes have stopped for a while; the next write wakes it.
 TEST_F(PrefStoreTest, BackgroundCheckpointCopiesTheLogIntoTheDatabase) {
     auto store = PrefStore::open(path);
     auto before = std::filesystem::file_size(path);
+    std::this_thread::sleep_for(hunt::PrefFolder::kIdleAfter + std::chrono::milliseconds(300));
     const std::string text(200, 'v');
     for (int i = 0; i < 600; ++i) store->setString("key" + std::to_string(i), text);
     // Nothing in this thread checkpoints; only the background thread makes the main file grow.
