@@ -183,6 +183,24 @@ TEST_F(PrefLogTest, ALogIsReadUpToItsDamageAndWhatIsNoLogIsSetAside) {
     }
 }
 
+// Records the file has already folded are not read again: a log left as a power loss may leave it
+// (its first pages from before the last fold) cannot take a value back to an older one.
+TEST_F(PrefLogTest, RecordsTheFileHasFoldedAreNotReadAgain) {
+    {
+        auto store = PrefStore::open(path);
+        store->setInt("k1", 10);
+        store->setInt("k2", 20);
+    }
+    ASSERT_EQ(foldedInFile(), 2u);
+    writeBytes(path + "-log1", std::string(hunt::PrefLog::header()) + record(1, "k1", 1) +
+                                   record(2, "k2", 2) + record(3, "k3", 3));
+    auto store = PrefStore::open(path);
+    EXPECT_EQ(store->getInt("k1"), 10);
+    EXPECT_EQ(store->getInt("k2"), 20);
+    EXPECT_EQ(store->getInt("k3"), 3);
+    EXPECT_TRUE(hunt::Log::takeRecent().empty());
+}
+
 // The file is locked to the store that has it open: a second one works from memory and says so,
 // and the first goes on saving.
 TEST_F(PrefLogTest, ASecondStoreOnTheSameFileWorksFromMemory) {
