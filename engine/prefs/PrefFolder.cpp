@@ -172,6 +172,11 @@ bool PrefFolder::foldUpTo(uint64_t written) {
     // A failed fold wrote nothing; its records stay in the log for the next start.
     if (!file_.fold(records_, next_ - 1)) return fail(file_.lastError());
     folds_.fetch_add(1);
+    if (buffer_.capacity() > 4 * kReadChunk) {  // after a huge text
+        std::string().swap(buffer_);
+        bufferAt_ = 0;
+    }
+    records_.clear();
     return true;
 }
 

@@ -11,6 +11,9 @@
 namespace hunt {
 namespace {
 
+// The record buffer is kept between writes up to this size.
+constexpr size_t kKeepBuffer = 1 << 20;
+
 std::string errnoText(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
@@ -113,6 +116,7 @@ bool PrefLogWriter::append(std::string_view key, bool isText, int32_t number,
     offset_ += static_cast<off_t>(record_.size());
     nextSeq_ = seq + 1;
     written_.store(seq, std::memory_order_release);
+    if (record_.capacity() > kKeepBuffer) std::string().swap(record_);  // after a huge text
     return true;
 }
 
