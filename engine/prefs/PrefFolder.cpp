@@ -78,7 +78,9 @@ void PrefFolder::run() {
         }
         if (step(false) && now - lastWrite >= kIdleAfter && durableThrough_ == written &&
             retiring_ < 0) {
-            idle_.store(true, std::memory_order_seq_cst);
+            // Against a write coming meanwhile: the writer looks at idle_ after its fence.
+            idle_.store(true, std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
             if (log_.written() != written) idle_.store(false, std::memory_order_relaxed);
         }
         lock.lock();

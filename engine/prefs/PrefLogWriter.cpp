@@ -45,6 +45,17 @@ bool PrefLogWriter::reset(int fd, std::string& error) {
         error = errnoText("cannot empty the log");
         return false;
     }
+    if (!start(fd, error)) return false;
+    // Synced before the writer comes back to it, so that after a power loss no record of its
+    // earlier turn can show among the new ones.
+    if (::fsync(fd) != 0) {
+        error = errnoText("cannot sync the log");
+        return false;
+    }
+    return true;
+}
+
+bool PrefLogWriter::start(int fd, std::string& error) {
     const std::string_view header = PrefLog::header();
     if (!writeAll(fd, header.data(), header.size(), 0)) {
         error = errnoText("cannot write the log's header");
@@ -54,10 +65,6 @@ bool PrefLogWriter::reset(int fd, std::string& error) {
     // file-size limit, a nearly full disk) the writes grow the file instead, and fail only when
     // they themselves find no room.
     (void)::fallocate(fd, 0, 0, kReserveBytes);
-    if (::fsync(fd) != 0) {
-        error = errnoText("cannot sync the log");
-        return false;
-    }
     return true;
 }
 
@@ -66,24 +73,22 @@ bool PrefLogWriter::open(const std::string& storePath, uint64_t firstSeq) {
     storePath_ = storePath;
     for (int slot = 0; slot < 2; ++slot) {
         const std::string path = slotPath(storePath, slot);
-        fds_[slot] = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        // A new file (the last session closed cleanly) has nothing to forget and needs no sync:
+        // losing it to a power loss loses only writes the database has not synced either.
+        const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+        fds_[slot] = ::open(path.c_str(), flags | O_EXCL, 0644);
+        const bool fresh = fds_[slot] >= 0;
+        if (!fresh && errno == EEXIST) fds_[slot] = ::open(path.c_str(), flags, 0644);
         if (fds_[slot] < 0) {
             error_ = errnoText(("cannot open " + path).c_str());
             close();
             return false;
         }
-        if (!reset(fds_[slot], error_)) {
+        if (!(fresh ? start(fds_[slot], error_) : reset(fds_[slot], error_))) {
             error_ = path + ": " + error_;
             close();
             return false;
         }
-    }
-    // A new file must still be there after a power loss, or its records would go with it.
-    const std::string folder = storePath.substr(0, storePath.find_last_of('/') + 1);
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     current_ = 0;
     offset_ = static_cast<off_t>(PrefLog::kHeaderBytes);

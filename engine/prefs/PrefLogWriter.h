@@ -39,6 +39,8 @@ public:
 
     // Empties a log file and reserves room in it: header, zeros, synced.
     static bool reset(int fd, std::string& error);
+    // The same for a file that is new: nothing to sync.
+    static bool start(int fd, std::string& error);
 
     // The folder's:
     uint64_t written() const { return written_.load(std::memory_order_acquire); }
