@@ -41,10 +41,11 @@ MATERIALS = {
     "DesertGroudBrush": mat((0.72, 0.6, 0.34, 1), "DirtNoise", (2, 2)),
     "MountainGroudBrush": mat((0.42, 0.46, 0.3, 1), "GrassNoise", (2, 2)),
     "SnowGroudBrush": mat((0.88, 0.9, 0.95, 1), "Noise", (2, 2)),
-    "ForestTrees": mat((0.16, 0.38, 0.14, 1), "GrassNoise", (2, 2)),
-    "DesertTrees": mat((0.55, 0.5, 0.28, 1), "DirtNoise", (2, 2)),
-    "MountainTrees": mat((0.1, 0.24, 0.14, 1), "GrassNoise", (2, 2)),
-    "SnowTrees": mat((0.86, 0.9, 0.94, 1), "Noise", (2, 2)),
+    # The imported trees' own pictures, leaves cut out where the picture is clear, both faces drawn.
+    "ForestTrees": mat((1, 1, 1, 1), "ForestPine", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "DesertTrees": mat((1, 1, 1, 1), "DesertPalm", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "MountainTrees": mat((1, 1, 1, 1), "MountainPine", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "SnowTrees": mat((1, 1, 1, 1), "SnowPine", floats={"_Cutoff": 0.5, "_Cull": 0}),
     "ForestWallRoof": mat((0.55, 0.4, 0.28, 1), "BarkNoise", (2, 2)),
     "DesertWallRoof": mat((0.85, 0.7, 0.5, 1), "DirtNoise", (2, 2)),
     "MountainWallRoof": mat((0.5, 0.45, 0.4, 1), "RockNoise", (2, 2)),
@@ -252,6 +253,31 @@ def objectives(levels, player_path, rigs):
     return [handler, {"name": "ObjectiveMarks", "children": marks}]
 
 
+# Each environment's tree (an imported model, assets/models/) and the scale that makes it about
+# 7 m tall. The sparse pines and the palm were picked over the firs, which cost the drawn frame
+# about a sixth more.
+TREE_MODELS = {"Forest": ("ForestPine", 0.6), "Desert": ("DesertPalm", 0.7), "Mountain": ("MountainPine", 0.55),
+               "Snow": ("SnowPine", 0.65)}
+
+
+def tree(name, parent, groups, **pose):
+    """A tree drawn by its environment's model: all four are children, the chosen environment's
+    is shown (EnvironmentModels), and each is in the tree mesh group, so the environment handle
+    gives it the environment's tree material. The colliders are the trunk and the crown."""
+    path = parent + "/" + name
+    kids = [{"name": "Trunk", "position": [0, 1.5, 0], "scale": [0.5, 1.5, 0.5],
+             "components": [{"type": "CapsuleCollider", "radius": 0.5, "height": 2}]},
+            {"name": "Crown", "position": [0, 5, 0], "scale": [3.2, 5, 3.2],
+             "components": [{"type": "BoxCollider", "center": [0, -0.15, 0], "size": [0.55, 0.6, 0.55]}]}]
+    for env in ENVIRONMENTS:
+        model, k = TREE_MODELS[env]
+        kids.append({"name": env, "active": env == "Forest", "scale": [k, k, k], "components": [
+            {"type": "MeshFilter", "mesh": model}, {"type": "MeshRenderer", "materials": [env + "Trees"]}]})
+        groups.add("TreeMesh", path + "/" + env)
+    models = dict({"type": "EnvironmentModels"}, **{env: path + "/" + env for env in ENVIRONMENTS})
+    return dict({"name": name, "components": [models], "children": kids}, **pose)
+
+
 def off_line(x, z, a, b, clearance):
     """Whether (x, z) is farther than `clearance` from the segment a-b on the ground."""
     (ax, az), (bx, bz) = a, b
@@ -278,11 +304,11 @@ def scatter(spots, groups, lookouts=()):
             continue
         if not all(off_line(x, z, a, b, 4 if kind == "Tree" else 6) for a, b in lines):
             continue
-        out.append(on_ground({"prefab": kind, "name": name, "position": [round(x, 2), 0, round(z, 2)],
-                              "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]}, -0.2))
+        pose = {"position": [round(x, 2), 0, round(z, 2)], "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]}
         if kind == "Tree":
-            groups.add("TreeMesh", "Scenery/%s/Crown" % name)
+            out.append(on_ground(tree(name, "Scenery", groups, **pose), -0.2))
         else:
+            out.append(on_ground(dict({"prefab": kind, "name": name}, **pose), -0.2))
             groups.add("CliffMesh", "Scenery/" + name)
     for i in range(30):
         angle = i * 2.39996 + 1.1

@@ -372,11 +372,9 @@ PLAYER_SPOTS = [(0, 0), (5, -5)]
 scenery = hunt_world.scatter(SPOTS, groups, PLAYER_SPOTS)
 # Trees that grow only in Forest.
 forest_trees = {"name": "ForestTrees", "active": False, "children": [
-    hunt_world.on_ground({"prefab": "Tree", "name": "ForestTree%d" % i, "position": [x, 0, z],
-                          "scale": [1.1, 1.3, 1.1]}, -0.2)
+    hunt_world.on_ground(hunt_world.tree("ForestTree%d" % i, "ForestTrees", groups, position=[x, 0, z],
+                                         scale=[1.1, 1.3, 1.1]), -0.2)
     for i, (x, z) in enumerate([(-20, 40), (22, 42), (-38, 5), (40, 8), (-15, -50), (18, -55)])]}
-for i in range(len(forest_trees["children"])):
-    groups.add("TreeMesh", "ForestTrees/ForestTree%d/Crown" % i)
 landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, hunt_world.HUT)]}
 # The player rigs the objective tracker switches between (0: armed, 1: the second rig), each with
 # its health.
