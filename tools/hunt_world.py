@@ -188,16 +188,23 @@ def hut(groups, at):
 
 
 def weather():
-    # Boxes of sky over the valley that face down (+Z turned to -Y).
-    # Drops and flakes are kept to some hundreds alive: software drawing pays for each.
-    def fall(name, color, speed, size, rate, life, gravity):
-        return {"name": name, "active": False, "position": [0, 25, 20], "rotation": [90, 0, 0], "components": [{
-            "type": "ParticleSystem", "shape": "Box", "shapeBox": [90, 90, 1], "emissionRate": rate,
-            "startLifetime": life, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
-            "maxParticles": 600, "startColor": list(color)}]}
+    """Rain and snowfall from a roof of sky that follows the viewing camera, so drops and flakes
+    fall round the player wherever he walks or looks (+Z of the box turned down to -Y). Software
+    drawing pays for each particle's pixels: some hundreds alive, thin streaks of rain, small
+    flakes, and nothing emitted beyond the distance where one would still be made out."""
+    def fall(name, color, speed, size, rate, life, gravity, box, height, streak, most):
+        system = {"type": "ParticleSystem", "prewarm": True, "shape": "Box", "shapeBox": [box, box, 1], "emissionRate": rate,
+                  "startLifetime": life, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
+                  "maxParticles": most, "startColor": list(color)}
+        if streak:
+            system["streak"] = streak
+        return {"name": name, "active": False, "position": [0, height, 0], "rotation": [90, 0, 0], "components": [
+            system, {"type": "FollowCamera", "offset": [0, height, 0]}]}
     return {"name": "Weather", "children": [
-        fall("Raining", (0.7, 0.75, 0.85, 0.5), 18, 0.06, 200, 1.6, 0.5),
-        fall("Snowfalling", (1, 1, 1, 0.9), 1.5, 0.12, 100, 6, 0.05)]}
+        # Drops at about 17 m/s drawn 0.6 m long, from 10 m up to 5 m under the eye.
+        fall("Raining", (0.8, 0.84, 0.92, 0.6), 15, 0.018, 520, 0.85, 0.5, 26, 10, 0.035, 460),
+        # Flakes drifting down at 1-2 m/s from 8 m up.
+        fall("Snowfalling", (1, 1, 1, 0.95), 1.1, 0.05, 100, 7.5, 0.025, 30, 8, 0, 760)]}
 
 
 def ambience():
