@@ -25,7 +25,7 @@ def mat(color=(1, 1, 1, 1), texture=None, scale=None, shader="Standard", floats=
 
 # The look of each environment: green wet woods, dry sand and scrub, grey rock and firs, snow.
 MATERIALS = {
-    "ForestTerrain": mat((0.95, 1, 0.95, 1), "GroundForestLow", (60, 60)),
+    "ForestTerrain": mat((0.64, 0.74, 0.52, 1), "GroundForestLow", (60, 60)),
     "DesertTerrain": mat((1, 0.97, 0.9, 1), "GroundDesertLow", (60, 60)),
     "MountainTerrain": mat((0.8, 0.8, 0.78, 1), "GroundMountainSteep", (50, 50)),
     "SnowTerrain": mat((1, 1, 1, 1), "GroundSnowLow", (60, 60)),
@@ -37,9 +37,11 @@ MATERIALS = {
     "DesertDirtEdge": mat((1, 1, 1, 1), "GroundDesertMid", (4, 4)),
     "MountainDirtEdge": mat((1, 1, 1, 1), "GroundMountainMid", (4, 4)),
     "SnowDirtEdge": mat((1, 1, 1, 1), "GroundSnowMid", (4, 4)),
-    "ForestGroudBrush": mat((0.3, 0.55, 0.2, 1), "GrassNoise", (2, 2)),
-    "DesertGroudBrush": mat((0.72, 0.6, 0.34, 1), "DirtNoise", (2, 2)),
-    "MountainGroudBrush": mat((0.42, 0.46, 0.3, 1), "GrassNoise", (2, 2)),
+    # Brush: the imported bushes' own pictures cut out (green leaves, dry desert scrub, hill
+    # shrubs); in the snow, drifts over the brush.
+    "ForestGroudBrush": mat((1, 1, 1, 1), "ForestBush", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "DesertGroudBrush": mat((1, 0.9, 0.62, 1), "DesertBush", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "MountainGroudBrush": mat((1, 1, 1, 1), "MountainBush", floats={"_Cutoff": 0.5, "_Cull": 0}),
     "SnowGroudBrush": mat((0.88, 0.9, 0.95, 1), "Noise", (2, 2)),
     # The imported trees' own pictures, leaves cut out where the picture is clear, both faces drawn.
     "ForestTrees": mat((1, 1, 1, 1), "ForestPine", floats={"_Cutoff": 0.5, "_Cull": 0}),
@@ -285,6 +287,28 @@ def tree(name, parent, groups, **pose):
     return dict({"name": name, "components": [models], "children": kids}, **pose)
 
 
+# Each environment's brush and its scale: the imported bushes (about 1 m), a drift of snow.
+BRUSH_MODELS = {"Forest": ("ForestBush", 1.3), "Desert": ("DesertBush", 1.4), "Mountain": ("MountainBush", 1.3),
+                "Snow": ("Sphere", None)}
+
+
+def brush(name, parent, groups, k, **pose):
+    """A brush drawn by its environment's model (as `tree` does); in the snow a low white mound."""
+    path = parent + "/" + name
+    kids = []
+    for env in ENVIRONMENTS:
+        model, size = BRUSH_MODELS[env]
+        scale = [1.4 * k, 0.6 * k, 1.2 * k] if size is None else [size * k] * 3
+        child = {"name": env, "active": env == "Forest", "scale": scale, "components": [
+            {"type": "MeshFilter", "mesh": model}, {"type": "MeshRenderer", "materials": [env + "GroudBrush"]}]}
+        if size is None:
+            child["position"] = [0, -0.15 * k, 0]
+        kids.append(child)
+        groups.add("GroundBrushMesh", path + "/" + env)
+    models = dict({"type": "EnvironmentModels"}, **{env: path + "/" + env for env in ENVIRONMENTS})
+    return dict({"name": name, "components": [models], "children": kids}, **pose)
+
+
 def off_line(x, z, a, b, clearance):
     """Whether (x, z) is farther than `clearance` from the segment a-b on the ground."""
     (ax, az), (bx, bz) = a, b
@@ -325,9 +349,8 @@ def scatter(spots, groups, lookouts=()):
         k = 0.6 + (i * 7 % 5) * 0.15
         if math.hypot(x - LAKE[0], z - LAKE[1]) < LAKE[2]:
             continue
-        out.append(on_ground(part(name, "Sphere", "ForestGroudBrush", (round(x, 2), 0, round(z, 2)),
-                                  (1.4 * k, 0.6 * k, 1.2 * k)), 0.15 * k))
-        groups.add("GroundBrushMesh", "Scenery/" + name)
+        out.append(on_ground(brush(name, "Scenery", groups, k, position=[round(x, 2), 0, round(z, 2)],
+                                   rotation=[0, i * 71 % 360, 0]), 0))
     return out
 
 
