@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -7,12 +7,13 @@ namespace hunt {
 
 // The silent back end: no device, but voices keep time. A voice plays on by advance() times its
 // pitch and stops at the end of a clip that does not loop, so "is it still playing" answers as it
-// would with sound.
+// would with sound. Voices are kept by number in one list, and advance() walks only the ones
+// playing.
 class NullAudioBackend : public AudioBackend {
 public:
     const char* name() const override { return "null"; }
     Voice createVoice() override;
-    void destroyVoice(Voice v) override { voices_.erase(v); }
+    void destroyVoice(Voice v) override;
     void setClip(Voice v, const std::shared_ptr<const AudioClip>& clip) override;
     void setGain(Voice v, float gain) override;
     void setPitch(Voice v, float pitch) override;
@@ -40,10 +41,14 @@ private:
         bool loop = false;
         State state = State::Stopped;
         double position = 0;
+        bool made = false;
     };
     VoiceState* find(Voice v);
-    std::map<Voice, VoiceState> voices_;
-    Voice next_ = 1;
+    const VoiceState* find(Voice v) const;
+    void setState(Voice v, VoiceState& s, State state);
+    std::vector<VoiceState> voices_;  // voice v at v - 1
+    std::vector<Voice> playing_;
+
 };
 
 }  // namespace hunt
