@@ -330,23 +330,25 @@ void main() {
 }
 )";
 
-// A cube-map sky: a full-viewport triangle at the far plane, looked up by view direction.
+// A cube-map sky as the six faces of a box round the camera, pushed to the far plane, each face
+// its own 2D texture: software GL samples a 2D texture at a fraction of a cube map's cost, and
+// the sky fills much of the screen.
 const char* const kSkyVertex = R"(
-uniform mat4 uInverseViewProj;   // of the camera's rotation only
-out vec3 vDirection;
+in vec3 aPosition;
+in vec2 aUv;
+uniform mat4 uViewProj;         // of the camera's rotation only
+out vec2 vUv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far = uInverseViewProj * vec4(p, 1.0, 1.0);
-    vDirection = far.xyz / far.w;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vUv = aUv;
+    gl_Position = (uViewProj * vec4(aPosition, 1.0)).xyww;
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vDirection;
-uniform samplerCube uCube;
+in vec2 vUv;
+uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uCube, normalize(vDirection)).rgb, 1.0); }
+void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
 )";
 
 // A gradient sky as a sphere of vertex colours around the camera, pushed to the far plane; drawn

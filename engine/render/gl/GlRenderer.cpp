@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/content/BillboardGeometry.h"
@@ -42,6 +43,13 @@ struct GpuTexture {
     GLuint id = 0;
     uint32_t version = 0;
     std::weak_ptr<const void> owner;  // empty for font atlases (owned by fonts we keep)
+};
+
+// A cube map's faces as six 2D textures, for the sky box.
+struct GpuSkyFaces {
+    GLuint ids[6] = {};
+    uint32_t version = 0;
+    std::weak_ptr<const CubeMap> owner;
 };
 
 // Grows as needed; re-specified each use so the driver never waits for the previous draw.
@@ -112,6 +120,33 @@ constexpr int kFlushTriangles = 10000;
 constexpr size_t kInterfaceQuadRoom = 2048;
 constexpr size_t kGlyphRoom = 512;
 
+// The sky box: a face a quad, in the cube's face order (+X, -X, +Y, -Y, +Z, -Z), each corner
+// with the texture coordinate a cube-map look-up gives that direction, turned for a 2D texture
+// whose rows were uploaded bottom first.
+void skyBox(std::vector<WorldVertex>& vertices, std::vector<uint32_t>& indices) {
+    auto corner = [](int face, float s, float t) -> Vector3 {
+        switch (face) {
+            case 0: return {1, -t, -s};
+            case 1: return {-1, -t, s};
+            case 2: return {s, 1, t};
+            case 3: return {s, -1, -t};
+            case 4: return {s, -t, 1};
+            default: return {-s, -t, -1};
+        }
+    };
+    for (int f = 0; f < 6; ++f) {
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        for (const auto& [s, t] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
+            WorldVertex v{};
+            v.position = corner(f, s, t);
+            v.uv = {(s + 1) * 0.5f, 1 - (t + 1) * 0.5f};
+            v.color = {255, 255, 255, 255};
+            vertices.push_back(v);
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
+
 // One level of the bound 2D texture; GL's first row is the bottom one.
 void uploadLevel(int level, const Bitmap& img) {
     std::vector<uint8_t> flipped(img.pixels.size());
@@ -143,6 +178,8 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0;
     StreamBuffer worldStream, uiStream;
     StreamBuffer domeBuffer;  // the gradient sky's sphere, refilled when its colours change
+    StreamBuffer skyBoxBuffer;  // the cube-map sky's box, filled once
+    std::unordered_map<uint64_t, GpuSkyFaces> skyFaces;
     SkyDome domeGeometry;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -183,6 +220,7 @@ struct GlRenderer::Impl {
     GpuMesh* meshFor(const std::shared_ptr<const Mesh>& mesh);
     GLuint textureFor(const std::shared_ptr<const Texture>& tex);
     GLuint cubeFor(const std::shared_ptr<const CubeMap>& cube);
+    const GpuSkyFaces* skyFacesFor(const std::shared_ptr<const CubeMap>& cube);
     GLuint atlasFor(const GlyphAtlas& atlas);
     Font* font(const std::string& name);
     void evictDead();
@@ -211,7 +249,8 @@ GlRenderer::Impl::~Impl() {
     }
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [id, t] : atlases) glDeleteTextures(1, &t.id);
-    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
+    for (auto& [id, f] : skyFaces) glDeleteTextures(6, f.ids);
+    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer, &skyBoxBuffer}) {
         glDeleteVertexArrays(1, &s->vao);
         glDeleteBuffers(1, &s->vbo);
         glDeleteBuffers(1, &s->ibo);
@@ -255,9 +294,9 @@ bool GlRenderer::Impl::init(std::string* error) {
         uInt(uis[v], "uTexture", 0);
     }
     sky.use();
-    uInt(sky, "uCube", 1);
+    uInt(sky, "uTexture", 0);
     glGenVertexArrays(1, &emptyVao);
-    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer}) {
+    for (StreamBuffer* s : {&worldStream, &uiStream, &domeBuffer, &skyBoxBuffer}) {
         glGenVertexArrays(1, &s->vao);
         glGenBuffers(1, &s->vbo);
         glGenBuffers(1, &s->ibo);
@@ -269,6 +308,14 @@ bool GlRenderer::Impl::init(std::string* error) {
         else
             uiAttributes();
     }
+    std::vector<WorldVertex> boxVertices;
+    std::vector<uint32_t> boxIndices;
+    skyBox(boxVertices, boxIndices);
+    glBindVertexArray(skyBoxBuffer.vao);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxVertices.size() * sizeof(WorldVertex)),
+                 boxVertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxIndices.size() * sizeof(uint32_t)),
+                 boxIndices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return true;
 }
@@ -426,6 +473,29 @@ GLuint GlRenderer::Impl::cubeFor(const std::shared_ptr<const CubeMap>& cube) {
     return g.id;
 }
 
+const GpuSkyFaces* GlRenderer::Impl::skyFacesFor(const std::shared_ptr<const CubeMap>& cube) {
+    if (!cube || cube->size() <= 0) return nullptr;
+    auto [it, fresh] = skyFaces.try_emplace(cube->id());
+    GpuSkyFaces& g = it->second;
+    if (!fresh && g.version == cube->version() && !g.owner.expired()) return &g;
+    if (fresh) glGenTextures(6, g.ids);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ++stats.textureUploads;
+    for (int f = 0; f < 6; ++f) {
+        glBindTexture(GL_TEXTURE_2D, g.ids[f]);
+        const Bitmap& face = cube->faces[f];
+        uploadLevel(0, face.empty() ? Bitmap(1, 1, {128, 128, 128, 255}) : face);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    g.version = cube->version();
+    g.owner = cube;
+    return &g;
+}
+
 GLuint GlRenderer::Impl::atlasFor(const GlyphAtlas& atlas) {
     auto [it, fresh] = atlases.try_emplace(atlas.id);
     if (!fresh) return it->second.id;
@@ -473,6 +543,14 @@ void GlRenderer::Impl::evictDead() {
         if (it->second.owner.expired()) {
             glDeleteTextures(1, &it->second.id);
             it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = skyFaces.begin(); it != skyFaces.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(6, it->second.ids);
+            it = skyFaces.erase(it);
         } else {
             ++it;
         }
@@ -587,7 +665,7 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
 
 void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect) {
     const SkySettings& s = frame.sky;
-    GLuint cube = s.mode == SkyMode::CubeMap ? cubeFor(s.cube) : 0;
+    const GpuSkyFaces* faces = s.mode == SkyMode::CubeMap ? skyFacesFor(s.cube) : nullptr;
     Matrix4 rotOnly = Matrix4::view({0, 0, 0}, cam.rotation);
     RenderCamera persp = cam;
     persp.orthographic = false;  // the sky is at infinity either way
@@ -596,15 +674,18 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    if (cube) {
+    if (faces) {
         sky.use();
-        uMatrix(sky, "uInverseViewProj", viewProj.inverse());
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        uMatrix(sky, "uViewProj", viewProj);
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.triangles;
+        glBindVertexArray(skyBoxBuffer.vao);
+        for (int f = 0; f < 6; ++f) {
+            glBindTexture(GL_TEXTURE_2D, faces->ids[f]);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(f) * 6 * sizeof(uint32_t)));
+        }
+        stats.drawCalls += 5;
+        stats.triangles += 12;
     } else {
         dome.use();
         uMatrix(dome, "uViewProj", viewProj);

@@ -235,6 +235,43 @@ TEST(GlRenderer, CubeMapSkyAndReflection) {
     EXPECT_GT(centre.r + centre.g + centre.b, 200);  // black base: only the reflection shows
 }
 
+// The sky shows each face of its cube where a cube-map look-up puts it, the right way up and
+// the right way round: ahead (+Z) a face red on its left, blue on its right and green along its
+// top; to the right (+X), up (+Y) and behind (-Z) their own colours.
+TEST(GlRenderer, CubeSkyFacesLieWhereTheCubeSaysTheRightWayRound) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    auto cube = std::make_shared<CubeMap>();
+    const Color32 plain[6] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 0, 255, 255},
+                              {0, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 0, 255}};
+    for (int f = 0; f < 6; ++f) cube->faces[f] = Bitmap(16, 16, plain[f]);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            cube->faces[4].setPixel(x, y, y < 6 ? Color32{0, 255, 0, 255}
+                                                : (x < 8 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255}));
+    auto look = [&](Quaternion rotation) {
+        RenderFrame f;
+        RenderCamera cam;
+        cam.rotation = rotation;
+        f.cameras.push_back(cam);
+        f.sky.mode = SkyMode::CubeMap;
+        f.sky.cube = cube;
+        gl.renderer->render(f);
+        return gl.renderer->readPixels();
+    };
+    auto near = [](Color32 c, Color32 want) {
+        return std::abs(c.r - want.r) < 40 && std::abs(c.g - want.g) < 40 && std::abs(c.b - want.b) < 40;
+    };
+    const Bitmap ahead = look(Quaternion::identity());
+    EXPECT_TRUE(near(ahead.pixel(20, 36), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(ahead.pixel(44, 36), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(ahead.pixel(32, 6), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(look(Quaternion::euler(0, 90, 0)).pixel(32, 32), plain[0]));
+    EXPECT_TRUE(near(look(Quaternion::euler(-90, 0, 0)).pixel(32, 32), plain[2]));
+    EXPECT_TRUE(near(look(Quaternion::euler(90, 0, 0)).pixel(32, 32), plain[3]));
+    EXPECT_TRUE(near(look(Quaternion::euler(0, 180, 0)).pixel(32, 32), plain[5]));
+}
+
 TEST(GlRenderer, NeverMoreThanTwoFramesInFlightWithoutSwaps) {
     // Frames a software rasteriser needs a while for (forty screen-filling layers), drawn back to
     // back with no buffer swap and no read-back, as a console or offscreen loop draws them.
