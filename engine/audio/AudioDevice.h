@@ -27,6 +27,8 @@ struct AudioDeviceOptions {
     std::string wavPath;     // WavFile
     int sampleRate = 48000;  // Loopback and WavFile
     size_t maxVoices = 64;   // sources and one-shot voices together
+    // Recordings at least this long are streamed: decoded a piece at a time as they play.
+    double streamFromSeconds = 8;
 };
 
 using AudioSourceId = uint32_t;  // 0 is no source

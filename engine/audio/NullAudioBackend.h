@@ -7,7 +7,8 @@ namespace hunt {
 
 // The silent back end: no device, but voices keep time. A voice plays on by advance() times its
 // pitch and stops at the end of a clip that does not loop, so "is it still playing" answers as it
-// would with sound.
+// would with sound. A streamed clip's play reads the pieces a mixer reads ahead when it starts (so
+// a play costs, and finds a damaged start, as with sound); nothing is read after that.
 class NullAudioBackend : public AudioBackend {
 public:
     const char* name() const override { return "null"; }
