@@ -217,8 +217,9 @@ std::vector<uint8_t> OggFile::readBytes(const std::string& path) {
     if (ec) throw AudioError(path + ": cannot be read");
     if (size > kMaxBytes) throw AudioError(path + ": larger than " + std::to_string(kMaxBytes) + " bytes");
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (bytes.size() != size) throw AudioError(path + ": cannot be read");
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) || in.peek() != EOF)
+        throw AudioError(path + ": cannot be read");
     return bytes;
 }
 
