@@ -109,6 +109,40 @@ TEST(ClipStream, ALoopingStreamMixesAsTheWholeClipLoops) {
     }
 }
 
+// Paused, resumed, stopped and played again, a streamed source sounds as the whole clip does.
+TEST(ClipStream, AStreamedSourceHoldsResumesAndStartsOverAsAWholeOne) {
+    auto bytes = bytesOf("attack_lion");
+    auto run = [](std::shared_ptr<const AudioClip> clip) {
+        AudioDevice device(loopback());
+        const AudioSourceId s = device.createSource();
+        device.setClip(s, std::move(clip));
+        std::vector<float> out;
+        auto render = [&](size_t frames) {
+            const std::vector<float> part = device.render(frames);
+            out.insert(out.end(), part.begin(), part.end());
+            device.update(double(frames) / 48000);
+        };
+        device.play(s);
+        render(14000);
+        device.setPaused(true);
+        render(9000);
+        EXPECT_TRUE(device.isPlaying(s));
+        device.setPaused(false);
+        render(30000);
+        device.stop(s);
+        EXPECT_FALSE(device.isPlaying(s));
+        render(5000);
+        device.play(s);
+        render(240000);  // to its end
+        EXPECT_FALSE(device.isPlaying(s));
+        return out;
+    };
+    const std::vector<float> whole = run(std::make_shared<const AudioClip>(OggFile::parse(*bytes, "attack_lion")));
+    const std::vector<float> streamed = run(streamOf(bytes, "attack_lion"));
+    ASSERT_EQ(whole.size(), streamed.size());
+    EXPECT_EQ(std::memcmp(whole.data(), streamed.data(), whole.size() * sizeof(float)), 0);
+}
+
 // Damage found as a play reaches it: one log line naming the clip, silence from there, the source
 // done; the headers were whole, so the clip loaded. Reading it directly stops at the damage too.
 TEST(ClipStream, ARecordingDamagedMidStreamGoesSilentThereWithALogLine) {
