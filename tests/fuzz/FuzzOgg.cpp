@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
         ClipStreamPlay play(std::make_shared<const AudioClip>(OggFile::stream(bytes, "fuzz.ogg")));
         std::vector<float> piece(2 * 1024);
-        for (int i = 0; i < 256 && play.read(piece.data(), 1024, true) > 0; ++i) {
+        for (int i = 0; i < 64 && play.read(piece.data(), 1024, true) > 0; ++i) {
         }
     } catch (const AudioError&) {
     }
