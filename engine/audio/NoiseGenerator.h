@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -22,6 +23,8 @@ public:
     }
     float uniform01() { return 0.5f * (white() + 1.0f); }
     float next(Color color);
+    // `count` samples of next(color), one after another.
+    void fill(Color color, float* out, size_t count);
 
 private:
     std::mt19937 rng_;
