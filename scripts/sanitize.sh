@@ -41,7 +41,7 @@ failed=0
 # Inputs per target. A new target without a line here gets the default.
 declare -A inputs=(
   [animation]=300000 [image]=3000 [material]=300000 [model]=20000
-  [nav_cache]=12000 [prefab]=80000 [prefs]=1000 [scene]=15000
+  [nav_cache]=12000 [prefab]=80000 [prefs]=1000 [pref_log]=20000 [scene]=15000
   [sound_library]=30000 [sound_recipe]=200000 [wav]=800000 [ogg]=6000
 )
 for dir in tests/fuzz/corpus/*/; do

@@ -1,7 +1,9 @@
-// Cost of one preference write: our store (one SQLite row per key, WAL, background checkpoints)
-// against rewriting a whole 20-key XML file with fsync and rename for every change, the way
-// phone preference stores commit. Each write is timed on its own so that the median and the
-// 99.9th percentile can be reported; the XML run also reports how many times slower it is.
+// Cost of one preference write: our store (a record appended to its log, folded into SQLite by a
+// thread of its own) against rewriting a whole 20-key XML file with fsync and rename for every
+// change, the way phone preference stores commit. Each write is timed on its own so that the
+// median and the 99.9th percentile can be reported; the XML run also reports how many times
+// slower it is. The store's long run (200,000 writes) lasts long enough for the folder to fold,
+// checkpoint and empty log files under it many times.
 // HUNT_SLOW_WRITES=FILE writes the times of the 40 slowest store writes to FILE, to find what they
 // waited for in a scheduler trace taken at the same time (perf record -k CLOCK_MONOTONIC
 // -e sched:sched_switch --call-graph dwarf). On a loaded machine most of the tail is the writer
@@ -29,10 +31,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKeys = 20;
+constexpr int kStoreWrites = 20000;
 
 struct Figures {
     double medianUs = 0;
     double p999Us = 0;
+    double maxUs = 0;
 };
 
 Figures g_store;  // filled by the store run, read by the XML run for the ratios
@@ -70,12 +74,14 @@ Figures summarize(std::vector<double>& nanos) {
     f.medianUs = nanos[nanos.size() / 2] / 1000.0;
     size_t at = std::min(nanos.size() - 1, static_cast<size_t>(nanos.size() * 0.999));
     f.p999Us = nanos[at] / 1000.0;
+    f.maxUs = nanos.back() / 1000.0;
     return f;
 }
 
 void report(benchmark::State& state, const Figures& f) {
     state.counters["median_us"] = f.medianUs;
     state.counters["p99.9_us"] = f.p999Us;
+    state.counters["max_us"] = f.maxUs;
 }
 
 void BM_PrefStoreWrite(benchmark::State& state) {
@@ -119,8 +125,9 @@ void BM_PrefStoreWrite(benchmark::State& state) {
             std::fclose(f);
         }
     }
-    g_store = summarize(nanos);
-    report(state, g_store);
+    Figures figures = summarize(nanos);
+    if (state.max_iterations == kStoreWrites) g_store = figures;
+    report(state, figures);
 }
 
 // The whole map serialized, written to a temporary file, synced and renamed over the old one.
@@ -181,7 +188,8 @@ void BM_XmlFileRewrite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PrefStoreWrite)->Iterations(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PrefStoreWrite)->Iterations(kStoreWrites)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PrefStoreWrite)->Iterations(10 * kStoreWrites)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_XmlFileRewrite)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/FileRead.h"
+#include "engine/prefs/PrefLog.h"
 
 namespace hunt {
 namespace {
@@ -20,6 +23,10 @@ constexpr const char* kCreateTable =
     " int_value INTEGER,"
     " text_value TEXT"
     ") WITHOUT ROWID";
+
+constexpr const char* kCreateLogState =
+    "CREATE TABLE log_state (id INTEGER PRIMARY KEY CHECK (id = 0), folded INTEGER NOT NULL);"
+    "INSERT INTO log_state VALUES (0, 0)";
 
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"
@@ -54,10 +61,11 @@ int queryText(sqlite3* db, const char* sql, std::string* answer) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Column names of the prefs table in order; empty when it does not exist.
-int tableColumns(sqlite3* db, std::vector<std::string>& columns) {
+// Column names of a table in order; empty when it does not exist.
+int tableColumns(sqlite3* db, const char* table, std::vector<std::string>& columns) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+    const std::string sql = std::string("PRAGMA table_info(") + table + ")";
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) columns.push_back(columnText(stmt, 1));
     sqlite3_finalize(stmt);
@@ -155,13 +163,16 @@ PrefFile::Status PrefFile::open(const std::string& path, std::vector<PrefRow>& r
 PrefFile::Status PrefFile::prepare(std::vector<PrefRow>& rows) {
     sqlite3_busy_timeout(db_, 250);
     std::string answer;
+    // Before the first read, so that the log's index lives in this connection's memory.
+    if (queryText(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr) != SQLITE_OK)
+        return fail("cannot lock the file");
     if (queryText(db_, "PRAGMA quick_check", &answer) != SQLITE_OK) return fail("cannot read");
     if (answer != "ok") {
         error_ = "integrity check failed: " + answer;
         return damaged();
     }
     std::vector<std::string> columns;
-    if (tableColumns(db_, columns) != SQLITE_OK) return fail("cannot read the schema");
+    if (tableColumns(db_, "prefs", columns) != SQLITE_OK) return fail("cannot read the schema");
     if (columns.empty()) {
         std::string tables;
         if (queryText(db_, "SELECT count(*) FROM sqlite_master", &tables) != SQLITE_OK) {
@@ -187,13 +198,40 @@ PrefFile::Status PrefFile::prepare(std::vector<PrefRow>& rows) {
     if (queryText(db_, "PRAGMA synchronous=NORMAL", nullptr) != SQLITE_OK) {
         return fail("cannot set the sync mode");
     }
-    // Checkpoints are the background thread's job: the writer never runs one.
+    // Checkpoints come when the folder asks for them.
     sqlite3_wal_autocheckpoint(db_, 0);
+    if (Status status = prepareLogState(); status != Status::Ok) return status;
     if (loadRows(db_, rows) != SQLITE_OK) return fail("cannot read the preferences");
     if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
-        SQLITE_OK) {
+            SQLITE_OK ||
+        sqlite3_prepare_v3(db_, "UPDATE log_state SET folded = ?1 WHERE id = 0", -1,
+                           SQLITE_PREPARE_PERSISTENT, &setFolded_, nullptr) != SQLITE_OK) {
         return fail("cannot prepare the write");
     }
+    return Status::Ok;
+}
+
+PrefFile::Status PrefFile::prepareLogState() {
+    std::vector<std::string> columns;
+    if (tableColumns(db_, "log_state", columns) != SQLITE_OK) return fail("cannot read the schema");
+    if (columns.empty()) {
+        if (sqlite3_exec(db_, kCreateLogState, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("cannot create the log state");
+    } else if (columns != std::vector<std::string>{"id", "folded"}) {
+        error_ = "the log state table has other columns";
+        return damaged();
+    }
+    std::string answer;
+    if (queryText(db_, "SELECT folded FROM log_state WHERE id = 0", &answer) != SQLITE_OK)
+        return fail("cannot read the log state");
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long folded = std::strtoull(answer.c_str(), &end, 10);
+    if (answer.empty() || answer[0] < '0' || answer[0] > '9' || *end != '\0' || errno != 0) {
+        error_ = "the log state holds no record number";
+        return damaged();
+    }
+    folded_ = folded;
     return Status::Ok;
 }
 
@@ -222,49 +260,73 @@ bool PrefFile::readOnly(const std::string& path, std::vector<PrefRow>& rows) {
     return ok;
 }
 
-bool PrefFile::writeInt(std::string_view key, int32_t value) {
-    return write(key, false, value, {});
-}
-
-bool PrefFile::writeText(std::string_view key, std::string_view value) {
-    return write(key, true, 0, value);
-}
-
-bool PrefFile::write(std::string_view key, bool isText, int32_t number, std::string_view text) {
-    if (!upsert_) {
-        error_ = "the file is not open";
-        return false;
-    }
-    if (key.size() > maxValueBytes || text.size() > maxValueBytes) {
-        error_ = "key or text longer than " + std::to_string(maxValueBytes) + " bytes";
-        return false;
-    }
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, isText ? kTypeText : kTypeInt);
-    if (isText) {
+bool PrefFile::write(const PrefRow& row) {
+    sqlite3_bind_text(upsert_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, row.isText ? kTypeText : kTypeInt);
+    if (row.isText) {
         sqlite3_bind_null(upsert_, 3);
         // A non-null pointer even for an empty text, so it stores '' rather than NULL.
-        sqlite3_bind_text(upsert_, 4, text.empty() ? "" : text.data(),
-                          static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 4, row.text.c_str(), static_cast<int>(row.text.size()),
+                          SQLITE_STATIC);
     } else {
-        sqlite3_bind_int(upsert_, 3, number);
+        sqlite3_bind_int(upsert_, 3, row.number);
         sqlite3_bind_null(upsert_, 4);
     }
     int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
     return rc == SQLITE_DONE;
 }
 
+bool PrefFile::fold(const std::vector<PrefLogRecord>& records, uint64_t through) {
+    if (!upsert_) {
+        error_ = "the file is not open";
+        return false;
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool ok = true;
+    for (const PrefLogRecord& record : records) {
+        if (!(ok = write(record.row))) break;
+    }
+    if (ok) {
+        sqlite3_bind_int64(setFolded_, 1, static_cast<sqlite3_int64>(through));
+        ok = sqlite3_step(setFolded_) == SQLITE_DONE;
+        sqlite3_reset(setFolded_);
+    }
+    if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        error_ = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    folded_ = through;
+    return true;
+}
+
 bool PrefFile::checkpoint() {
     if (!db_) return false;
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
-           SQLITE_OK;
+    int logFrames = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) !=
+        SQLITE_OK) {
+        error_ = std::string("checkpoint: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    if (copied != logFrames) {
+        error_ = "checkpoint: the write-ahead log was not copied whole";
+        return false;
+    }
+    return true;
 }
 
 void PrefFile::close() {
     if (upsert_) sqlite3_finalize(upsert_);
     upsert_ = nullptr;
+    if (setFolded_) sqlite3_finalize(setFolded_);
+    setFolded_ = nullptr;
+    folded_ = 0;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }

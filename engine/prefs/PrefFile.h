@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -17,9 +16,13 @@ struct PrefRow {
     std::string text;
 };
 
-// The SQLite file behind PrefStore: one table, one row per key. Opens in WAL mode with
-// synchronous=NORMAL and automatic checkpoints off; the caller checkpoints. Keys and values are
-// always bound parameters.
+struct PrefLogRecord;
+
+// The SQLite file behind PrefStore: one table, one row per key, and the number of the last write of
+// the preference log folded into it (log_state). Opens in WAL mode with synchronous=NORMAL,
+// automatic checkpoints off (the caller checkpoints) and the file locked to this connection for as
+// long as it is open (EXCLUSIVE locking: no shared-memory index; a second opener finds it busy).
+// Keys and values are always bound parameters.
 class PrefFile {
 public:
     enum class Status {
@@ -39,10 +42,13 @@ public:
     // Reads the rows of a file that cannot be written, without touching it. False when unreadable.
     static bool readOnly(const std::string& path, std::vector<PrefRow>& rows);
 
-    // One transaction each. False on failure (see lastError()).
-    bool writeInt(std::string_view key, int32_t value);
-    bool writeText(std::string_view key, std::string_view value);
-    // A passive checkpoint on this connection.
+    // The seq of the last log record folded into the file (0: none yet).
+    uint64_t folded() const { return folded_; }
+    // Writes the records' rows and through as the folded seq, in one transaction. False on
+    // failure (see lastError()), and nothing of it is written.
+    bool fold(const std::vector<PrefLogRecord>& records, uint64_t through);
+    // Copies the write-ahead log into the file, both synced: what was folded survives a power
+    // loss. False when it could not complete.
     bool checkpoint();
     void close();
 
@@ -57,10 +63,13 @@ private:
     Status prepare(std::vector<PrefRow>& rows);
     Status fail(const char* what);
     Status damaged();
-    bool write(std::string_view key, bool isText, int32_t number, std::string_view text);
+    bool write(const PrefRow& row);
+    Status prepareLogState();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* setFolded_ = nullptr;
+    uint64_t folded_ = 0;
     std::string error_;
 };
 

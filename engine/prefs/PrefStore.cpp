@@ -8,7 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefFile.h"
-#include "engine/prefs/WalCheckpointer.h"
+#include "engine/prefs/PrefFolder.h"
+#include "engine/prefs/PrefLogReplay.h"
+#include "engine/prefs/PrefLogWriter.h"
 
 namespace hunt {
 namespace {
@@ -28,19 +30,26 @@ struct Value {
     std::string text;
 };
 
-// Moves a damaged store (and its write-ahead log) to "<file>.damaged-<N>" with the first free N.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-log1", "-log2"};
+
+// Moves a damaged store (and its write-ahead log and preference logs) to "<file>.damaged-<N>"
+// with the first free N.
 // Returns the new name, or an empty string with the reason in error.
 std::string setAside(const std::string& path, std::string& error) {
     std::error_code ec;
     for (int n = 1; n < 10000; ++n) {
         std::string aside = path + ".damaged-" + std::to_string(n);
-        if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec)) continue;
+        if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec) ||
+            fs::exists(aside + "-log1", ec) || fs::exists(aside + "-log2", ec))
+            continue;
         fs::rename(path, aside, ec);
         if (ec) {
             error = ec.message();
             return {};
         }
-        if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
+        // Their records belong to the damaged file, not to the fresh one.
+        for (const char* suffix : {"-wal", "-log1", "-log2"})
+            if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
         fs::remove(path + "-shm", ec);
         return aside;
     }
@@ -73,7 +82,8 @@ struct PrefStore::Impl {
     std::string path;
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
     PrefFile file;
-    std::unique_ptr<WalCheckpointer> checkpointer;
+    PrefLogWriter log;
+    std::unique_ptr<PrefFolder> folder;
     bool persistent = false;
 
     const Value* find(std::string_view key) const {
@@ -90,18 +100,36 @@ struct PrefStore::Impl {
     std::string lastError;
     std::string memoryReason = "no store file";  // why the store is not (or no longer) on disk
 
-    bool wrote(bool ok, std::string_view key) {
-        if (ok) {
-            if (checkpointer) checkpointer->noteWrite();
-            return true;
-        }
-        memoryReason = file.lastError();
+    // The hot path: one record in the log.
+    bool save(std::string_view key, bool isText, int32_t number, std::string_view text) {
+        if (!persistent) return inMemoryOnly();
+        if (folder->failed()) return lost(key, "the log cannot be folded into the file: " + folder->error());
+        if (!log.append(key, isText, number, text)) return lost(key, log.error());
+        folder->noteWrite();
+        return true;
+    }
+
+    bool lost(std::string_view key, const std::string& why) {
+        memoryReason = why;
         lastError = "kept in memory only: " + memoryReason;
-        Log::error("preferences: could not save '" + std::string(key) + "' to " + path + " (" +
-                   file.lastError() + "); keeping preferences in memory from now on");
-        persistent = false;
-        if (checkpointer) checkpointer->requestStop();
+        std::string line = "preferences: could not save '" + std::string(key.substr(0, 64)) +
+                           "' to " + path + " (" + why + "); keeping preferences in memory from now on";
+        if (!closeDisk().empty()) line += "; the log beside it keeps the saved writes not yet in the file";
+        Log::error(line);
         return false;
+    }
+
+    // Folds what the log holds and closes both files; the log files are removed once everything
+    // in them is in the database. Empty, or why they had to be kept.
+    std::string closeDisk() {
+        persistent = false;
+        std::string why;
+        if (folder && !folder->finish()) why = folder->error();
+        folder.reset();
+        log.close();
+        file.close();
+        if (why.empty()) log.remove();
+        return why;
     }
 
     // A key or text too long for the file is refused alone; the store stays on disk.
@@ -116,14 +144,36 @@ struct PrefStore::Impl {
         lastError = "kept in memory only: " + memoryReason;
         return false;
     }
+
+    // Brings in the writes of the log that the file had not folded, folds them and makes the
+    // file whole on disk, then starts the log afresh. False (the log files left as they are)
+    // when that fails.
+    bool startLog(std::vector<PrefRow>& rows) {
+        std::vector<PrefLogRecord> records = replayPrefLog(path, file.folded());
+        const uint64_t through = records.empty() ? file.folded() : records.back().seq;
+        bool ok = false;
+        if ((!records.empty() && !file.fold(records, through)) || !file.checkpoint()) {
+            memoryReason = file.lastError();
+        } else if (!log.open(path, through + 1)) {
+            memoryReason = log.error();
+        } else {
+            folder = std::make_unique<PrefFolder>(file, log);
+            ok = true;
+        }
+        for (PrefLogRecord& record : records) rows.push_back(std::move(record.row));
+        return ok;
+    }
 };
 
 PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 PrefStore::~PrefStore() {
-    if (impl_->checkpointer) impl_->checkpointer->stop();
-    if (impl_->persistent) impl_->file.checkpoint();
-    impl_->file.close();
+    if (!impl_->persistent) return;
+    const std::string why = impl_->closeDisk();
+    if (!why.empty()) {
+        Log::error("preferences: could not fold the log into " + impl_->path + " (" + why +
+                   "); the log beside it is read at the next start");
+    }
 }
 
 std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
@@ -137,11 +187,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
     std::error_code ec;
     s.path = fs::absolute(filePath, ec).string();
     if (ec) s.path = filePath;
-    WalCheckpointer::beforeFirstOpen();
 
     std::vector<PrefRow> rows;
-    setAsideCompanion(s.path, "-wal");
-    setAsideCompanion(s.path, "-shm");
+    for (const char* suffix : kCompanions) setAsideCompanion(s.path, suffix);
     PrefFile::Status status = s.file.open(s.path, rows);
     if (status == PrefFile::Status::Damaged) {
         s.file.close();
@@ -158,7 +206,11 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
                      " and started a fresh store");
         status = s.file.open(s.path, rows);
     }
-    if (status != PrefFile::Status::Ok) {
+    if (status == PrefFile::Status::Ok && !s.startLog(rows)) {
+        Log::error("preferences: cannot use " + s.path + " (" + s.memoryReason +
+                   "); keeping preferences in memory, changes will not be saved");
+        s.file.close();
+    } else if (status != PrefFile::Status::Ok) {
         s.memoryReason = s.file.lastError();
         Log::error("preferences: cannot use " + s.path + " (" + s.file.lastError() +
                    "); keeping preferences in memory, changes will not be saved");
@@ -171,7 +223,6 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& filePath) {
     for (PrefRow& row : rows) {
         s.values[std::move(row.key)] = Value{row.isText, row.number, std::move(row.text)};
     }
-    if (s.persistent) s.checkpointer = std::make_unique<WalCheckpointer>(s.path);
     return store;
 }
 
@@ -195,8 +246,7 @@ bool PrefStore::setInt(std::string_view key, int value) {
     v.isText = false;
     v.number = value;
     v.text.clear();
-    if (!impl_->persistent) return impl_->inMemoryOnly();
-    return impl_->wrote(impl_->file.writeInt(key, value), key);
+    return impl_->save(key, false, value, {});
 }
 
 bool PrefStore::setString(std::string_view key, std::string_view value) {
@@ -205,8 +255,7 @@ bool PrefStore::setString(std::string_view key, std::string_view value) {
     v.isText = true;
     v.number = 0;
     v.text.assign(value);
-    if (!impl_->persistent) return impl_->inMemoryOnly();
-    return impl_->wrote(impl_->file.writeText(key, value), key);
+    return impl_->save(key, true, 0, value);
 }
 
 const std::string& PrefStore::lastError() const {

@@ -6,16 +6,20 @@
 namespace hunt {
 
 // The game's key-value preferences: 32-bit integers and texts under text keys, kept in an SQLite
-// file of the writable data folder. Reads come from a copy loaded at open; every write is its own
-// transaction and has reached the write-ahead log (it survives a crash of the process) when it
-// returns. Checkpoints run on a background thread so the caller never waits for one.
+// file of the writable data folder. Reads come from a copy loaded at open and see every write at
+// once. A write returns once it is a record in the store's log file beside it (one pwrite: it then
+// survives a crash of the process); a thread of the store's own folds the log into the SQLite
+// file and syncs it at least every second, so after a power loss the file is whole and only about
+// the last second of writes may be missing. The writing thread never waits for SQLite, a
+// checkpoint or a sync. The next open reads what the log holds beyond the file.
 //
 // A damaged file is set aside as "<file>.damaged-<N>" and a fresh store begins; so is anything
 // that is no file (a folder, a FIFO, a dangling link) where the store or its log should be. When the file
 // cannot be opened or a write fails (read-only folder, full disk), that is logged once and the
 // store carries on from memory: reads still see the newest values, nothing more reaches the disk.
 //
-// One thread uses a store; the background checkpointer has its own connection.
+// One thread uses a store. The file is locked to it while it is open: a second store on the same
+// file works from memory.
 class PrefStore {
 public:
     // Never returns null: on failure it logs and works from memory.

@@ -52,7 +52,7 @@ TEST(EngineFolders, EachBackEndIsIncludedOnlyFromItsOwnFolder) {
         {std::regex("^<(epoxy/|GL/|GLES)"), {"engine/render/gl/"}},
         {std::regex("^<(bt[A-Z]|BulletCollision/|BulletDynamics/|LinearMath/)"), {"engine/physics/world/"}},
         {std::regex("^<AL/"), {"engine/audio/"}},
-        {std::regex("^<sqlite3"), {"engine/prefs/"}},
+        {std::regex("^<(sqlite3|zlib)"), {"engine/prefs/"}},
         {std::regex("^<(Recast|Detour)"), {"engine/nav/"}},
         {std::regex("^<curl/"), {"engine/net/"}},
         {std::regex("^<(openssl/|mcrypt)"), {"engine/crypto/"}},

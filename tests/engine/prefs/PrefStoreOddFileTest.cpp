@@ -33,6 +33,8 @@ TEST(PrefStoreOddFile, WhatIsNoFileIsSetAsideAndTheNextWriteIsSaved) {
         {"FIFO as the log", "-wal", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
         {"dangling link as the log", "-wal", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }},
         {"folder as the shared memory", "-shm", [](const std::string& p) { fs::create_directories(p); }},
+        {"FIFO as the write log", "-log1", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder as the second write log", "-log2", [](const std::string& p) { fs::create_directories(p); }},
     };
     for (const OddCase& c : cases) {
         SCOPED_TRACE(c.name);

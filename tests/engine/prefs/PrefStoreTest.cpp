@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <thread>
 
-#include <sys/stat.h>
-
 #include "TestFolder.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefFolder.h"
 #include "engine/prefs/PrefStore.h"
 
 using hunt::PrefStore;
@@ -89,9 +88,11 @@ TEST_F(PrefStoreTest, KeysAndTextsAreDataNotSql) {
     EXPECT_FALSE(store->hasKey("%"));
 }
 
+// The folder thread sleeps once writes have stopped for a while; the next write wakes it.
 TEST_F(PrefStoreTest, BackgroundCheckpointCopiesTheLogIntoTheDatabase) {
     auto store = PrefStore::open(path);
     auto before = std::filesystem::file_size(path);
+    std::this_thread::sleep_for(hunt::PrefFolder::kIdleAfter + std::chrono::milliseconds(300));
     const std::string text(200, 'v');
     for (int i = 0; i < 600; ++i) store->setString("key" + std::to_string(i), text);
     // Nothing in this thread checkpoints; only the background thread makes the main file grow.
@@ -103,33 +104,14 @@ TEST_F(PrefStoreTest, BackgroundCheckpointCopiesTheLogIntoTheDatabase) {
     EXPECT_GE(std::filesystem::file_size(path), before + 100'000);
 }
 
-// While writes keep coming the log cannot start over and grows; disk room is kept reserved past
-// its end so that appending never has to allocate, and the size SQLite sees is the log's own.
-TEST_F(PrefStoreTest, TheLogKeepsRoomReservedAheadOfItsEndDuringABurst) {
-    auto store = PrefStore::open(path);
-    ASSERT_TRUE(store->persistent());
-    const std::string wal = path + "-wal";
-    for (int i = 0; i < 6000; ++i) store->setInt("k" + std::to_string(i % 50), i);
-    struct stat st {};
-    ASSERT_EQ(stat(wal.c_str(), &st), 0);
-    EXPECT_GT(st.st_size, 4096);
-    // The reservation follows the log within a few hundred writes.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (static_cast<long long>(st.st_blocks) * 512 < st.st_size + (1 << 20) &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        stat(wal.c_str(), &st);
-    }
-    EXPECT_GE(static_cast<long long>(st.st_blocks) * 512, st.st_size + (1 << 20));
-    EXPECT_EQ(store->getInt("k49"), 5999);
-}
-
 TEST_F(PrefStoreTest, ClosingCheckpointsSoTheFileStandsAlone) {
     {
         auto store = PrefStore::open(path);
         for (int i = 0; i < 20; ++i) store->setInt("k" + std::to_string(i), i);
     }
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-log1"));
+    EXPECT_FALSE(std::filesystem::exists(path + "-log2"));
     // A copy of the main file alone holds everything.
     std::string copy = folder.file("copy.sqlite");
     std::filesystem::copy_file(path, copy);
