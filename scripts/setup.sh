@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libmcrypt-dev
   libpugixml-dev nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev
+  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev libmeshoptimizer-dev
   libbullet-dev librecast-dev libopenal-dev libtinygltf-dev
   fonts-dejavu-core xvfb xauth
   python3

@@ -25,7 +25,7 @@ def mat(color=(1, 1, 1, 1), texture=None, scale=None, shader="Standard", floats=
 
 # The look of each environment: green wet woods, dry sand and scrub, grey rock and firs, snow.
 MATERIALS = {
-    "ForestTerrain": mat((0.95, 1, 0.95, 1), "GroundForestLow", (60, 60)),
+    "ForestTerrain": mat((0.64, 0.74, 0.52, 1), "GroundForestLow", (60, 60)),
     "DesertTerrain": mat((1, 0.97, 0.9, 1), "GroundDesertLow", (60, 60)),
     "MountainTerrain": mat((0.8, 0.8, 0.78, 1), "GroundMountainSteep", (50, 50)),
     "SnowTerrain": mat((1, 1, 1, 1), "GroundSnowLow", (60, 60)),
@@ -37,14 +37,17 @@ MATERIALS = {
     "DesertDirtEdge": mat((1, 1, 1, 1), "GroundDesertMid", (4, 4)),
     "MountainDirtEdge": mat((1, 1, 1, 1), "GroundMountainMid", (4, 4)),
     "SnowDirtEdge": mat((1, 1, 1, 1), "GroundSnowMid", (4, 4)),
-    "ForestGroudBrush": mat((0.3, 0.55, 0.2, 1), "GrassNoise", (2, 2)),
-    "DesertGroudBrush": mat((0.72, 0.6, 0.34, 1), "DirtNoise", (2, 2)),
-    "MountainGroudBrush": mat((0.42, 0.46, 0.3, 1), "GrassNoise", (2, 2)),
+    # Brush: the imported bushes' own pictures cut out (green leaves, dry desert scrub, hill
+    # shrubs); in the snow, drifts over the brush.
+    "ForestGroudBrush": mat((1, 1, 1, 1), "ForestBush", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "DesertGroudBrush": mat((1, 0.9, 0.62, 1), "DesertBush", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "MountainGroudBrush": mat((1, 1, 1, 1), "MountainBush", floats={"_Cutoff": 0.5, "_Cull": 0}),
     "SnowGroudBrush": mat((0.88, 0.9, 0.95, 1), "Noise", (2, 2)),
-    "ForestTrees": mat((0.16, 0.38, 0.14, 1), "GrassNoise", (2, 2)),
-    "DesertTrees": mat((0.55, 0.5, 0.28, 1), "DirtNoise", (2, 2)),
-    "MountainTrees": mat((0.1, 0.24, 0.14, 1), "GrassNoise", (2, 2)),
-    "SnowTrees": mat((0.86, 0.9, 0.94, 1), "Noise", (2, 2)),
+    # The imported trees' own pictures, leaves cut out where the picture is clear, both faces drawn.
+    "ForestTrees": mat((1, 1, 1, 1), "ForestPine", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "DesertTrees": mat((1, 1, 1, 1), "DesertPalm", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "MountainTrees": mat((1, 1, 1, 1), "MountainPine", floats={"_Cutoff": 0.5, "_Cull": 0}),
+    "SnowTrees": mat((1, 1, 1, 1), "SnowPine", floats={"_Cutoff": 0.5, "_Cull": 0}),
     "ForestWallRoof": mat((0.55, 0.4, 0.28, 1), "BarkNoise", (2, 2)),
     "DesertWallRoof": mat((0.85, 0.7, 0.5, 1), "DirtNoise", (2, 2)),
     "MountainWallRoof": mat((0.5, 0.45, 0.4, 1), "RockNoise", (2, 2)),
@@ -187,16 +190,23 @@ def hut(groups, at):
 
 
 def weather():
-    # Boxes of sky over the valley that face down (+Z turned to -Y).
-    # Drops and flakes are kept to some hundreds alive: software drawing pays for each.
-    def fall(name, color, speed, size, rate, life, gravity):
-        return {"name": name, "active": False, "position": [0, 25, 20], "rotation": [90, 0, 0], "components": [{
-            "type": "ParticleSystem", "shape": "Box", "shapeBox": [90, 90, 1], "emissionRate": rate,
-            "startLifetime": life, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
-            "maxParticles": 600, "startColor": list(color)}]}
+    """Rain and snowfall from a roof of sky that follows the viewing camera, so drops and flakes
+    fall round the player wherever he walks or looks (+Z of the box turned down to -Y). Software
+    drawing pays for each particle's pixels: some hundreds alive, thin streaks of rain, small
+    flakes, and nothing emitted beyond the distance where one would still be made out."""
+    def fall(name, color, speed, size, rate, life, gravity, box, height, streak, most):
+        system = {"type": "ParticleSystem", "prewarm": True, "shape": "Box", "shapeBox": [box, box, 1], "emissionRate": rate,
+                  "startLifetime": life, "startSpeed": speed, "startSize": size, "gravityModifier": gravity,
+                  "maxParticles": most, "startColor": list(color)}
+        if streak:
+            system["streak"] = streak
+        return {"name": name, "active": False, "position": [0, height, 0], "rotation": [90, 0, 0], "components": [
+            system, {"type": "FollowCamera", "offset": [0, height, 0]}]}
     return {"name": "Weather", "children": [
-        fall("Raining", (0.7, 0.75, 0.85, 0.5), 18, 0.06, 200, 1.6, 0.5),
-        fall("Snowfalling", (1, 1, 1, 0.9), 1.5, 0.12, 100, 6, 0.05)]}
+        # Drops at about 17 m/s drawn 0.6 m long, from 10 m up to 5 m under the eye.
+        fall("Raining", (0.8, 0.84, 0.92, 0.6), 15, 0.018, 520, 0.85, 0.5, 26, 10, 0.035, 460),
+        # Flakes drifting down at 1-2 m/s from 8 m up.
+        fall("Snowfalling", (1, 1, 1, 0.95), 1.1, 0.05, 100, 7.5, 0.025, 30, 8, 0, 760)]}
 
 
 def ambience():
@@ -252,6 +262,53 @@ def objectives(levels, player_path, rigs):
     return [handler, {"name": "ObjectiveMarks", "children": marks}]
 
 
+# Each environment's tree (an imported model, assets/models/) and the scale that makes it about
+# 7 m tall. The sparse pines and the palm were picked over the firs, which cost the drawn frame
+# about a sixth more.
+TREE_MODELS = {"Forest": ("ForestPine", 0.6), "Desert": ("DesertPalm", 0.7), "Mountain": ("MountainPine", 0.55),
+               "Snow": ("SnowPine", 0.65)}
+
+
+def tree(name, parent, groups, **pose):
+    """A tree drawn by its environment's model: all four are children, the chosen environment's
+    is shown (EnvironmentModels), and each is in the tree mesh group, so the environment handle
+    gives it the environment's tree material. The colliders are the trunk and the crown."""
+    path = parent + "/" + name
+    kids = [{"name": "Trunk", "position": [0, 1.5, 0], "scale": [0.5, 1.5, 0.5],
+             "components": [{"type": "CapsuleCollider", "radius": 0.5, "height": 2}]},
+            {"name": "Crown", "position": [0, 5, 0], "scale": [3.2, 5, 3.2],
+             "components": [{"type": "BoxCollider", "center": [0, -0.15, 0], "size": [0.55, 0.6, 0.55]}]}]
+    for env in ENVIRONMENTS:
+        model, k = TREE_MODELS[env]
+        kids.append({"name": env, "active": env == "Forest", "scale": [k, k, k], "components": [
+            {"type": "MeshFilter", "mesh": model}, {"type": "MeshRenderer", "materials": [env + "Trees"]}]})
+        groups.add("TreeMesh", path + "/" + env)
+    models = dict({"type": "EnvironmentModels"}, **{env: path + "/" + env for env in ENVIRONMENTS})
+    return dict({"name": name, "components": [models], "children": kids}, **pose)
+
+
+# Each environment's brush and its scale: the imported bushes (about 1 m), a drift of snow.
+BRUSH_MODELS = {"Forest": ("ForestBush", 1.3), "Desert": ("DesertBush", 1.4), "Mountain": ("MountainBush", 1.3),
+                "Snow": ("Sphere", None)}
+
+
+def brush(name, parent, groups, k, **pose):
+    """A brush drawn by its environment's model (as `tree` does); in the snow a low white mound."""
+    path = parent + "/" + name
+    kids = []
+    for env in ENVIRONMENTS:
+        model, size = BRUSH_MODELS[env]
+        scale = [1.4 * k, 0.6 * k, 1.2 * k] if size is None else [size * k] * 3
+        child = {"name": env, "active": env == "Forest", "scale": scale, "components": [
+            {"type": "MeshFilter", "mesh": model}, {"type": "MeshRenderer", "materials": [env + "GroudBrush"]}]}
+        if size is None:
+            child["position"] = [0, -0.15 * k, 0]
+        kids.append(child)
+        groups.add("GroundBrushMesh", path + "/" + env)
+    models = dict({"type": "EnvironmentModels"}, **{env: path + "/" + env for env in ENVIRONMENTS})
+    return dict({"name": name, "components": [models], "children": kids}, **pose)
+
+
 def off_line(x, z, a, b, clearance):
     """Whether (x, z) is farther than `clearance` from the segment a-b on the ground."""
     (ax, az), (bx, bz) = a, b
@@ -278,11 +335,11 @@ def scatter(spots, groups, lookouts=()):
             continue
         if not all(off_line(x, z, a, b, 4 if kind == "Tree" else 6) for a, b in lines):
             continue
-        out.append(on_ground({"prefab": kind, "name": name, "position": [round(x, 2), 0, round(z, 2)],
-                              "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]}, -0.2))
+        pose = {"position": [round(x, 2), 0, round(z, 2)], "rotation": [0, i * 47 % 360, 0], "scale": [k, k, k]}
         if kind == "Tree":
-            groups.add("TreeMesh", "Scenery/%s/Crown" % name)
+            out.append(on_ground(tree(name, "Scenery", groups, **pose), -0.2))
         else:
+            out.append(on_ground(dict({"prefab": kind, "name": name}, **pose), -0.2))
             groups.add("CliffMesh", "Scenery/" + name)
     for i in range(30):
         angle = i * 2.39996 + 1.1
@@ -292,9 +349,8 @@ def scatter(spots, groups, lookouts=()):
         k = 0.6 + (i * 7 % 5) * 0.15
         if math.hypot(x - LAKE[0], z - LAKE[1]) < LAKE[2]:
             continue
-        out.append(on_ground(part(name, "Sphere", "ForestGroudBrush", (round(x, 2), 0, round(z, 2)),
-                                  (1.4 * k, 0.6 * k, 1.2 * k)), 0.15 * k))
-        groups.add("GroundBrushMesh", "Scenery/" + name)
+        out.append(on_ground(brush(name, "Scenery", groups, k, position=[round(x, 2), 0, round(z, 2)],
+                                   rotation=[0, i * 71 % 360, 0]), 0))
     return out
 
 

@@ -370,13 +370,16 @@ groups = hunt_world.Groups()
 ground = hunt_world.terrain(groups)
 PLAYER_SPOTS = [(0, 0), (5, -5)]
 scenery = hunt_world.scatter(SPOTS, groups, PLAYER_SPOTS)
-# Trees that grow only in Forest.
+# Trees that grow only in Forest: a few in the valley and a wood along the foot of the cliffs,
+# beyond every target spot (so never between the player and an animal), clear of the lake.
+FOREST_EDGE = [(round(100 * math.cos(a), 1), round(100 * math.sin(a), 1))
+               for a in (i * 2 * math.pi / 14 + 0.2 for i in range(14))
+               if math.hypot(100 * math.cos(a) - hunt_world.LAKE[0], 100 * math.sin(a) - hunt_world.LAKE[1]) > 30]
 forest_trees = {"name": "ForestTrees", "active": False, "children": [
-    hunt_world.on_ground({"prefab": "Tree", "name": "ForestTree%d" % i, "position": [x, 0, z],
-                          "scale": [1.1, 1.3, 1.1]}, -0.2)
-    for i, (x, z) in enumerate([(-20, 40), (22, 42), (-38, 5), (40, 8), (-15, -50), (18, -55)])]}
-for i in range(len(forest_trees["children"])):
-    groups.add("TreeMesh", "ForestTrees/ForestTree%d/Crown" % i)
+    hunt_world.on_ground(hunt_world.tree("ForestTree%d" % i, "ForestTrees", groups, position=[x, 0, z],
+                                         scale=[k, 1.2 * k, k]), -0.2)
+    for i, (x, z, k) in enumerate([(-20, 40, 1.1), (22, 42, 1.1), (-38, 5, 1.1), (40, 8, 1.1), (-15, -50, 1.1),
+                                   (18, -55, 1.1)] + [(x, z, 1.7 + i % 3 * 0.2) for i, (x, z) in enumerate(FOREST_EDGE)])]}
 landmarks = {"name": "Landmarks", "children": [hunt_world.hut(groups, hunt_world.HUT)]}
 # The player rigs the objective tracker switches between (0: armed, 1: the second rig), each with
 # its health.

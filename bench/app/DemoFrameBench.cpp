@@ -191,9 +191,11 @@ void BM_HuntSceneFrame(benchmark::State& state) {
 // 2 Mountain, 3 Snow (goal: 60 frames a second with LP_NUM_THREADS=2).
 void BM_HuntEnvironmentFrame(benchmark::State& state) {
     Statics::global().reset();
+    // Each flag set here: a reset puts the statics back to their values when first registered,
+    // which is after the first case set its own flag.
     bool* flags[] = {&KQ_Game_Handle::Forest, &KQ_Game_Handle::Desert, &KQ_Game_Handle::Mountain,
                      &KQ_Game_Handle::Snow};
-    *flags[state.range(0)] = true;
+    for (int i = 0; i < 4; ++i) *flags[i] = i == state.range(0);
     Program p;
     if (!p.open("KQ_MYGame_Play")) {
         state.SkipWithError("cannot draw the hunting scene");

@@ -21,6 +21,7 @@ void ParticleSystem::onDisable() { RenderSystem::track(this, false); }
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
     t.field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("loop", &ParticleSystem::loop)
+        .field("prewarm", &ParticleSystem::prewarm)
         .field("duration", &ParticleSystem::duration)
         .field("emissionRate", &ParticleSystem::emissionRate)
         .field("bursts", &ParticleSystem::bursts)
@@ -39,6 +40,7 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
         .field("seed", &ParticleSystem::seed)
         .field("texture", &ParticleSystem::texture)
         .field("additive", &ParticleSystem::additive)
+        .field("streak", &ParticleSystem::streak)
         .op("Play", &ParticleSystem::play)
         .op("Stop", &ParticleSystem::stop)
         .op("Clear", &ParticleSystem::clear)
@@ -56,6 +58,7 @@ void ParticleSystem::play() {
     stoppedByCall_ = false;
     time_ = 0;
     pending_ = 0;
+    prewarmDue_ = prewarm && loop;
     emitBurstsIn(-1, 0);  // bursts at the very start come out at once
 }
 
@@ -115,8 +118,17 @@ void ParticleSystem::emitBurstsIn(float from, float to) {
         if (b.time > from && b.time <= to) emit(b.count);
 }
 
+// Past this a lifetime is not run out in full before the first frame.
+constexpr float kMaxPrewarm = 30;
+
 void ParticleSystem::simulate(float dt) {
     if (dt <= 0) return;
+    if (prewarmDue_) {
+        prewarmDue_ = false;
+        constexpr float kStep = 0.05f;
+        const int steps = static_cast<int>(std::ceil(std::clamp(startLifetime, 0.f, kMaxPrewarm) / kStep));
+        for (int i = 0; i < steps && playing_; ++i) simulate(kStep);
+    }
     const Vector3 gravity{0, -9.81f * gravityModifier, 0};
     for (Particle& p : particles_) {
         p.age += dt;

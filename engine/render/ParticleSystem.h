@@ -29,6 +29,13 @@ struct ParticleBurst {
 // falls with 9.81 m/s² × gravityModifier and dies after `startLifetime` seconds. No more than
 // maxParticles live at once.
 //
+// With `prewarm`, a looping system starts full, as if it had run for a lifetime already: the first
+// frame it simulates after play() first runs `startLifetime` seconds (30 at most) in steps of 1/20 s (weather
+// that is falling when a level opens, not starting from its roof).
+//
+// Drawn as camera-facing squares `startSize` wide, or, with `streak` above 0, as streaks along
+// their motion (rain): `startSize` wide and as long as the particle moves in `streak` seconds.
+//
 // isPlaying() is true from play() until stop(), or until a cycle of a non-looping system has ended
 // and its last particle has died. stop() ends emission at once; live particles run out their life.
 // Randomness comes from the system's own generator (seeded by `seed`), never the game's.
@@ -39,6 +46,7 @@ public:
 
     bool playOnAwake = true;
     bool loop = true;
+    bool prewarm = false;
     float duration = 5;
     float emissionRate = 10;
     std::vector<ParticleBurst> bursts;
@@ -57,6 +65,7 @@ public:
     int seed = 1;
     Ref<TextureAsset> texture;
     bool additive = false;
+    float streak = 0;  // seconds of motion a particle's streak spans; 0 draws squares
 
     struct Particle {
         Vector3 position;
@@ -91,6 +100,7 @@ private:
     void emitBurstsIn(float from, float to);
 
     bool playing_ = false;
+    bool prewarmDue_ = false;
     bool stoppedByCall_ = false;
     float time_ = 0;
     double pending_ = 0;  // fractional emission carried between frames

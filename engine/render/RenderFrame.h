@@ -124,6 +124,9 @@ struct Particle {
     float size = 0.2f;
     Color color = Color::white();
     float rotation = 0;  // degrees about the view axis
+    // Not zero: a streak `size` wide from position - streak / 2 to position + streak / 2, turned
+    // about its length to face the camera, in place of the square.
+    Vector3 streak;
 };
 
 // Camera-facing billboards; with no texture each is a soft round spot.

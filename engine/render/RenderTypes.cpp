@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorTint.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
@@ -27,6 +28,7 @@ void registerRenderTypes() {
     r.add<TrailRenderer>();
     r.add<LineRenderer>();
     r.add<ParticleSystem>();
+    r.add<FollowCamera>();
     r.add<RenderSettingsData>();
     r.add<TerrainRenderer>();
     r.add<StaticBatchRoot>();

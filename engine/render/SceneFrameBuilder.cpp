@@ -217,8 +217,9 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
             continue;
         ParticleBatch& b = nextSlot(frame.particles, batches);
         b.particles.clear();
+        const float streak = std::max(0.f, p->streak);
         for (const ParticleSystem::Particle& q : p->particles())
-            b.particles.push_back({q.position, q.size, q.color, 0});
+            b.particles.push_back({q.position, q.size, q.color, 0, q.velocity * streak});
         b.texture = p->texture ? p->texture->texture() : nullptr;
         b.additive = p->additive;
         b.layer = p->gameObject()->layer();

@@ -1,6 +1,7 @@
 #include "game/hunt/HuntTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/hunt/EnvironmentModels.h"
 #include "game/hunt/KQ_GamePlay_Handler.h"
 #include "game/hunt/KQ_Game_Handle.h"
 #include "game/hunt/KQ_LevelsContoller.h"
@@ -26,4 +27,5 @@ void registerHuntTypes() {
     types.add<KQ_Game_Handle>();
     types.add<ObjectiveHandler>();
     types.add<PlaceOnGround>();
+    types.add<EnvironmentModels>();
 }

@@ -49,22 +49,34 @@ void BillboardGeometry::addParticles(const ParticleBatch& p) {
     for (const Particle& q : p.particles) {
         float h = q.size * 0.5f;
         Vector3 r = right_, u = up_;
+        if (q.streak != Vector3::zero()) {
+            // Along the streak (no shorter than it is wide), and across it as wide as the
+            // particle, facing the camera; seen end on, across is the camera's right.
+            u = q.streak * 0.5f;
+            Vector3 across = Vector3::cross(u, eye_ - q.position);
+            r = across.sqrMagnitude() > 1e-12f ? across.normalized() * h : right_ * h;
+            if (u.sqrMagnitude() < h * h) u = u.sqrMagnitude() > 1e-12f ? u.normalized() * h : up_ * h;
+            appendQuad(b, q.position, r, u, normal, q.color.to32());
+            continue;
+        }
         if (q.rotation != 0) {
             float a = q.rotation * 3.14159265358979f / 180.f, ca = std::cos(a), sa = std::sin(a);
             r = right_ * ca + up_ * sa;
             u = up_ * ca - right_ * sa;
         }
-        r *= h;
-        u *= h;
-        Color32 c = q.color.to32();
-        uint32_t base = static_cast<uint32_t>(vertices_.size());
-        vertices_.push_back({q.position - r - u, normal, {0, 0}, c});
-        vertices_.push_back({q.position + r - u, normal, {1, 0}, c});
-        vertices_.push_back({q.position + r + u, normal, {1, 1}, c});
-        vertices_.push_back({q.position - r + u, normal, {0, 1}, c});
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        b.indexCount += 6;
+        appendQuad(b, q.position, r * h, u * h, normal, q.color.to32());
     }
+}
+
+void BillboardGeometry::appendQuad(BillboardBatch& b, Vector3 centre, Vector3 r, Vector3 u, Vector3 normal,
+                                   Color32 c) {
+    uint32_t base = static_cast<uint32_t>(vertices_.size());
+    vertices_.push_back({centre - r - u, normal, {0, 0}, c});
+    vertices_.push_back({centre + r - u, normal, {1, 0}, c});
+    vertices_.push_back({centre + r + u, normal, {1, 1}, c});
+    vertices_.push_back({centre - r + u, normal, {0, 1}, c});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    b.indexCount += 6;
 }
 
 }  // namespace hunt

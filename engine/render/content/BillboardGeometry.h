@@ -51,6 +51,8 @@ public:
 
 private:
     BillboardBatch& batch(const std::shared_ptr<const Texture>& texture, bool softSpot, bool additive);
+    // A quad of half-axes `r` and `u` about `centre`, texture (0, 0) at -r-u.
+    void appendQuad(BillboardBatch& b, Vector3 centre, Vector3 r, Vector3 u, Vector3 normal, Color32 c);
 
     Vector3 eye_, right_, up_;
     std::vector<WorldVertex> vertices_;

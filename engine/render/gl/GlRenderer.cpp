@@ -13,6 +13,7 @@
 #include "engine/render/content/BillboardGeometry.h"
 #include "engine/render/content/GridLod.h"
 #include "engine/render/content/MeshChunks.h"
+#include "engine/render/content/MeshLod.h"
 #include "engine/render/content/MipChain.h"
 #include "engine/render/content/SkyDome.h"
 #include "engine/render/gl/Font.h"
@@ -29,6 +30,7 @@ struct GpuMesh {
     GLuint skinVbo = 0;  // bone indices and weights of a skinned mesh
     GLsizei indexCount = 0;
     std::vector<MeshChunk> chunks;  // empty for meshes small enough to draw whole
+    std::vector<MeshLodLevel> lods;  // coarser index lists of a mesh drawn whole, after its own
     float cellSize = 0;             // local grid spacing of a grid mesh, 0 for others
     uint32_t version = 0;
     Vector3 centre;  // local bounding sphere
@@ -305,6 +307,9 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
     const int columns = bad ? 0 : GridLod::detectColumns(n, idx);
     g.cellSize = columns > 1 ? (m.positions[1] - m.positions[0]).magnitude() : 0;
     g.chunks = MeshChunks::cut(m.positions, columns, idx);
+    const size_t fullCount = idx.size();
+    g.lods.clear();
+    if (g.chunks.empty() && !bad) g.lods = MeshLod::build(m.positions, idx);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(WorldVertex)),
                  verts.data(), GL_STATIC_DRAW);
     if (m.boneWeights.size() == n) {
@@ -334,7 +339,7 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                  idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(idx.size());
+    g.indexCount = static_cast<GLsizei>(fullCount);
     ++stats.meshUploads;
     g.version = mesh->version();
     g.owner = mesh;
@@ -551,8 +556,12 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
         glEnable(GL_CULL_FACE);
     glBindVertexArray(gpu.vao);
     const bool coarse = chunk && chunk->levelCount[level] > 0;
-    const GLsizei first = coarse ? chunk->levelFirst[level] : (chunk ? chunk->firstIndex : 0);
-    const GLsizei count = coarse ? chunk->levelCount[level] : (chunk ? chunk->indexCount : gpu.indexCount);
+    GLsizei first = coarse ? chunk->levelFirst[level] : (chunk ? chunk->firstIndex : 0);
+    GLsizei count = coarse ? chunk->levelCount[level] : (chunk ? chunk->indexCount : gpu.indexCount);
+    if (!chunk && level > 0 && static_cast<size_t>(level) <= gpu.lods.size()) {
+        first = static_cast<GLsizei>(gpu.lods[level - 1].firstIndex);
+        count = static_cast<GLsizei>(gpu.lods[level - 1].indexCount);
+    }
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     ++stats.drawCalls;
@@ -689,6 +698,12 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     }
     Matrix4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
     auto planes = frustumPlanes(viewProj);
+    // Pixels one metre spans at a distance, for the level of detail of meshes drawn whole.
+    const float halfHeight = cam.orthographic ? cam.orthographicSize
+                                              : std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.f);
+    auto pixelsPerUnit = [&](float distance) {
+        return float(vh) / (2.f * halfHeight * (cam.orthographic ? 1.f : distance));
+    };
     setFrameUniforms(frame, cam, viewProj);
 
     opaque.clear();
@@ -706,7 +721,12 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         auto& list = item.material.transparent ? transparent : opaque;
         const size_t index = static_cast<size_t>(&item - frame.items.data());
         if (gpu->chunks.empty()) {
-            list.push_back({&item, gpu, nullptr, (c - cam.position).sqrMagnitude()});
+            int level = 0;
+            if (!gpu->lods.empty()) {
+                const float nearest = (c - cam.position).magnitude() - gpu->radius * scale;
+                level = MeshLod::levelFor(gpu->lods, scale * pixelsPerUnit(std::max(nearest, cam.nearClip)));
+            }
+            list.push_back({&item, gpu, nullptr, (c - cam.position).sqrMagnitude(), level});
             drawn[index] = 1;
             continue;
         }

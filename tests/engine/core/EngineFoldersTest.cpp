@@ -57,6 +57,7 @@ TEST(EngineFolders, EachBackEndIsIncludedOnlyFromItsOwnFolder) {
         {std::regex("^<curl/"), {"engine/net/"}},
         {std::regex("^<(openssl/|mcrypt)"), {"engine/crypto/"}},
         {std::regex("^<tiny_gltf"), {"engine/model/"}},
+        {std::regex("^<meshoptimizer"), {"engine/render/content/"}},
     };
     std::vector<std::string> wrong;
     for (const char* top : {"engine", "game", "app"})

@@ -2,6 +2,7 @@
 
 #include "ComponentFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 
 namespace hunt {
 namespace {
@@ -117,6 +118,34 @@ TEST_F(ComponentCameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), fps);
     fps->gameObject()->setActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(ComponentCameraTest, AFollowerStaysAtTheViewingCamera) {
+    // Weather on layer 4 over the main camera; with none, over the last camera drawn that sees
+    // its layer; with no camera at all, where it was.
+    FollowCamera* rain = make<FollowCamera>("Rain", {0, 50, 0}, 4);
+    rain->offset = {0, 10, 0};
+    Camera* fps = make<Camera>("FPSCamera", {3, 2, 1});
+    fps->gameObject()->setTag("MainCamera");
+    Camera* ride = make<Camera>("Ride", {40, 5, 60});
+    ride->depth = 3;
+    Camera* gun = make<Camera>("Gun", {9, 9, 9});
+    gun->depth = 5;
+    gun->setCullingMask(1u << 6);
+    engine.frame(0.1f);
+    expectNear(rain->transform()->position(), {3, 12, 1}, 1e-5f, "main camera");
+    fps->transform()->setPosition({-7, 4, 2});
+    engine.frame(0.1f);
+    expectNear(rain->transform()->position(), {-7, 14, 2}, 1e-5f, "walked");
+    fps->setEnabled(false);
+    engine.frame(0.1f);
+    expectNear(rain->transform()->position(), {40, 15, 60}, 1e-5f, "riding camera");
+    EXPECT_EQ(rain->viewingCamera(), ride);
+    ride->gameObject()->setActive(false);
+    gun->gameObject()->setActive(false);
+    engine.frame(0.1f);
+    EXPECT_EQ(rain->viewingCamera(), nullptr);
+    expectNear(rain->transform()->position(), {40, 15, 60}, 1e-5f, "no camera");
 }
 
 }  // namespace

@@ -139,6 +139,36 @@ TEST_F(ComponentEffectsTest, ParticlesLeaveTheShapeAndFall) {
     }
 }
 
+TEST_F(ComponentEffectsTest, APrewarmedSystemStartsFull) {
+    // Ten a second living two seconds: about twenty alive from the first frame, of every age, and
+    // the oldest fallen as far as two seconds take them. Without prewarm, one frame's worth.
+    for (bool prewarm : {true, false}) {
+        ParticleSystem* p = particles();
+        p->prewarm = prewarm;
+        p->emissionRate = 10;
+        p->startLifetime = 2;
+        p->startSpeed = 1;
+        p->shape = ParticleShape::Box;
+        p->transform()->setEulerAngles({90, 0, 0});  // +Z down
+        p->gameObject()->setActive(true);
+        p->play();
+        run(1);
+        if (!prewarm) {
+            EXPECT_EQ(p->particleCount(), 1);
+            engine.destroyImmediate(p->gameObject());
+            continue;
+        }
+        EXPECT_GE(p->particleCount(), 19);
+        EXPECT_LE(p->particleCount(), 21);
+        float lowest = 0;
+        for (const auto& q : p->particles()) lowest = std::min(lowest, q.position.y);
+        EXPECT_LT(lowest, -1.8f);
+        run(1);  // prewarmed once only: the count holds steady
+        EXPECT_LE(p->particleCount(), 21);
+        engine.destroyImmediate(p->gameObject());
+    }
+}
+
 TEST_F(ComponentEffectsTest, SameSeedSameParticles) {
     std::vector<Vector3> first;
     for (int run = 0; run < 2; ++run) {

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneFrameBuilder.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -128,6 +129,10 @@ TEST_F(SceneFrameBuilderTest, BuildsTheFrameFromTheSceneComponents) {
     ASSERT_EQ(f.particles.size(), 1u);
     EXPECT_EQ(f.particles[0].particles.size(), 30u);
     EXPECT_NE(f.particles[0].texture, nullptr);
+    // Drawn as streaks as long as 0.03 s of their fall.
+    const ParticleSystem* rain = engine.find("Rain")->getComponent<ParticleSystem>();
+    for (size_t i = 0; i < rain->particles().size(); ++i)
+        EXPECT_EQ(f.particles[0].particles[i].streak, rain->particles()[i].velocity * 0.03f);
 }
 
 TEST_F(SceneFrameBuilderTest, CullingMasksDecideWhatIsInTheFrame) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -199,6 +201,33 @@ TEST(GlTexture, MinifiedTexturesReadTheirSmallerLevels) {
     const Bitmap flat = shade(false);
     for (const Color32 c : {flat.pixel(32, 30), flat.pixel(32, 34)})
         EXPECT_TRUE(std::max(c.r, c.b) < 20 || std::max(c.r, c.b) > 235) << int(c.r) << "," << int(c.b);
+}
+
+// A mesh drawn small is drawn from a coarser level: far fewer triangles, the same outline.
+TEST(GlTexture, FarMeshesDrawFewerTrianglesAndKeepTheirOutline) {
+    auto gl = openOffscreen(128, 128);
+    ASSERT_TRUE(gl.renderer);
+    auto sphere = std::make_shared<Mesh>(MeshFactory::sphere(0.5f, 24, 16));
+    auto draw = [&](float distance) {
+        RenderFrame f = frameLookingAtOrigin();
+        f.cameras[0].position = {0, 0, -distance};
+        DrawItem d = unlit(sphere, Color::white());
+        f.items.push_back(d);
+        gl.renderer->render(f);
+        const Bitmap shot = gl.renderer->readPixels();
+        int lit = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) lit += shot.pixel(x, y).r > 128;
+        return std::pair{gl.renderer->stats().triangles, lit};
+    };
+    const auto [nearTriangles, nearPixels] = draw(2);
+    const auto [farTriangles, farPixels] = draw(10);
+    EXPECT_GE(nearTriangles, 720u);
+    EXPECT_LT(farTriangles * 2, nearTriangles);
+    // The disc the sphere makes at 10 m on a 128-pixel, 60-degree view.
+    const double radius = 0.5 / (10 * std::tan(30 * 3.14159265 / 180)) * 64;
+    EXPECT_NEAR(farPixels, 3.14159265 * radius * radius, 0.2 * 3.14159265 * radius * radius);
+    EXPECT_GT(nearPixels, farPixels * 10);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ inline ReferenceScene makeReferenceScene() {
     f.trails.push_back(trail);
     ParticleBatch sparks;
     sparks.additive = true;
-    for (int i = 0; i < 8; ++i) sparks.particles.push_back({{-3.f + i, 8.5f, -6}, 0.8f, {1, 0.8f, 0.3f, 1}, 0});
+    for (int i = 0; i < 8; ++i) sparks.particles.push_back({{-3.f + i, 8.5f, -6}, 0.8f, {1, 0.8f, 0.3f, 1}, 0, {}});
     f.particles.push_back(sparks);
 
     f.light.direction = {0.4f, -0.7f, 0.6f};
