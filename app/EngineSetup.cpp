@@ -41,9 +41,9 @@ void installSpriteLoader(AssetRegistry& assets) {
         }
         auto sprite = std::make_unique<Sprite>();
         sprite->textureName = name;
-        sprite->texture = texture->texture();
-        sprite->pixelSize = {static_cast<float>(texture->texture()->width()),
-                             static_cast<float>(texture->texture()->height())};
+        // The pixels are made or decoded when the sprite is first drawn.
+        sprite->textureSource = [texture] { return texture->texture(); };
+        sprite->pixelSize = {static_cast<float>(texture->width()), static_cast<float>(texture->height())};
         return sprite;
     });
 }

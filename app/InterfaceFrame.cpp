@@ -114,7 +114,7 @@ void fillInterface(const UiSystem& ui, RenderFrame& frame) {
             q.rect = {item.rect.x * scale, item.rect.y * scale, item.rect.width * scale, item.rect.height * scale};
             q.color = item.color;
             if (item.sprite) {
-                q.texture = item.sprite->texture;
+                q.texture = item.sprite->drawnTexture();
                 q.uv = item.sprite->uv;
             }
             if (item.filled) {

@@ -11,7 +11,9 @@
 //     the cache shipped in assets/navmesh, as at a player's first load (arg 0, goal: 100 ms), and
 //     baked (arg 1: no shipped cache, the writable one emptied before each load).
 //   - BM_HuntSceneLoadIn: the same load with an environment chosen (Forest, Desert, Mountain,
-//     Snow), as a player has it: its first frame plays that environment's ambience, so makes it.
+//     Snow), as a player has it: its first frame plays that environment's ambience (the forest's
+//     long recording is streamed, so the play reads its first pieces; the snow's recipe is made
+//     whole).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -55,13 +55,14 @@ bool AudioClipAsset::validName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
-void AudioClipAsset::installLoader(AssetRegistry& assets, std::shared_ptr<SoundLibrary> library) {
+void AudioClipAsset::installLoader(AssetRegistry& assets, std::shared_ptr<SoundLibrary> library,
+                                   double streamFromSeconds) {
     auto state = std::make_shared<LibraryState>();
     state->library = std::move(library);
     AssetRegistry* registry = &assets;
     assets.setLoader(
         assetKindName(),
-        [state, registry](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
+        [state, registry, streamFromSeconds](const std::string& name, std::string& error) -> std::unique_ptr<Asset> {
             if (!validName(name)) {
                 error = "'" + name + "' is not a sound name";
                 return nullptr;
@@ -100,7 +101,11 @@ void AudioClipAsset::installLoader(AssetRegistry& assets, std::shared_ptr<SoundL
                 // A recording is decoded when first needed; its headers are checked now.
                 const std::string path = ogg.string();
                 auto bytes = std::make_shared<const std::vector<uint8_t>>(OggFile::readBytes(path));
-                OggFile::probe(*bytes, path);
+                auto streamed = std::make_shared<AudioClip>(OggFile::stream(bytes, path));
+                if (streamed->lengthSeconds() >= streamFromSeconds) {
+                    streamed->setName(name);
+                    return std::make_unique<AudioClipAsset>(std::move(streamed));
+                }
                 return std::make_unique<AudioClipAsset>(std::make_shared<DeferredClip>(
                     name, [bytes, path] { return OggFile::parse(*bytes, path); }));
             } catch (const AudioError& e) {

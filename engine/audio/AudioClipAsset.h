@@ -15,7 +15,8 @@ class SoundLibrary;
 // Loaded by name from the data folder's sounds/: a sound recipe of that name first, else the WAV
 // file sounds/<name>.wav, else the Ogg Vorbis recording sounds/<name>.ogg. Loading checks that the
 // sound is there (a recording's headers are read and checked); the samples are made the first time
-// the clip is asked for, or before that by the sound system's clip preparer.
+// the clip is asked for, or before that by the sound system's clip preparer. A long recording is
+// a streamed clip instead: ready at load, decoded a piece at a time by each play.
 class AudioClipAsset : public Asset {
     HUNT_ASSET("AudioClip")
 public:
@@ -38,8 +39,11 @@ public:
     static AudioClipAsset* find(const std::string& name);
 
     // Sets the registry's "AudioClip" loader. The library reads <data folder>/sounds/ the first
-    // time a clip is asked for. Names that could leave the sounds folder are refused.
-    static void installLoader(AssetRegistry& assets, std::shared_ptr<SoundLibrary> library);
+    // time a clip is asked for. Names that could leave the sounds folder are refused. Recordings
+    // of at least `streamFromSeconds` are streamed clips, decoded as they play.
+    static constexpr double kStreamFromSeconds = 8;
+    static void installLoader(AssetRegistry& assets, std::shared_ptr<SoundLibrary> library,
+                              double streamFromSeconds = kStreamFromSeconds);
     // A clip name is plain: letters, digits, '_', '-', '.', ' ', not starting with '.'.
     static bool validName(const std::string& name);
 

@@ -29,6 +29,8 @@ struct AudioDeviceOptions {
     int sampleRate = 48000;  // Loopback and WavFile
     size_t maxVoices = 64;   // sources and one-shot voices together, all made when the device opens
     size_t playLogCapacity = PlayLog::kDefaultCapacity;  // plays the log keeps (when it keeps one)
+    // Recordings at least this long are streamed: decoded a piece at a time as they play.
+    double streamFromSeconds = 8;
 };
 
 // The game's sound: sources that play clips at a volume and pitch, 2D or placed in the world, one

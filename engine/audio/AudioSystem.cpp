@@ -69,7 +69,7 @@ AudioSystem::~AudioSystem() {
 AudioSystem& AudioSystem::install(Engine& engine, const AudioDeviceOptions& options) {
     if (AudioSystem* s = find(engine)) return *s;
     auto system = std::make_unique<AudioSystem>(options);
-    AudioClipAsset::installLoader(engine.assets(), system->sounds_);
+    AudioClipAsset::installLoader(engine.assets(), system->sounds_, options.streamFromSeconds);
     return *static_cast<AudioSystem*>(engine.addSystem(std::move(system)));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -11,13 +13,21 @@ public:
     enum class Color { White, Pink, Brown };
 
     explicit NoiseGenerator(uint32_t seed) : rng_(seed) {}
-    float white() { return dist_(rng_); }
-    float uniform01() { return 0.5f * (dist_(rng_) + 1.0f); }
+    // Uniform in [-1, 1): the generator's 32 bits scaled by 2^-32 onto [0, 1) and stretched, the
+    // very steps of the standard library's float distribution here, spelt out so that neither its
+    // cost nor another library's choice of steps comes into a sound.
+    float white() {
+        float u = float(rng_()) / 4294967296.0f;
+        if (u >= 1.0f) u = std::nextafter(1.0f, 0.0f);
+        return u * 2.0f + -1.0f;
+    }
+    float uniform01() { return 0.5f * (white() + 1.0f); }
     float next(Color color);
+    // `count` samples of next(color), one after another.
+    void fill(Color color, float* out, size_t count);
 
 private:
     std::mt19937 rng_;
-    std::uniform_real_distribution<float> dist_{-1.0f, 1.0f};
     float p_[7] = {};
     float brown_ = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "engine/audio/ClipStream.h"
 
 namespace hunt {
 
@@ -56,6 +59,16 @@ void NullAudioBackend::play(Voice v) {
     if (!s) return;
     s->position = 0;
     setState(v, *s, s->clip && !s->clip->empty() ? State::Playing : State::Stopped);
+    if (s->state == State::Playing && s->clip->streamed()) {
+        ClipStreamPlay play(s->clip);
+        std::vector<float> piece(ClipStreamPlay::kPieceFrames * size_t(s->clip->channels()));
+        size_t read = 0;
+        for (size_t i = 0; i < ClipStreamPlay::kReadAheadPieces; ++i)
+            read += play.read(piece.data(), ClipStreamPlay::kPieceFrames, s->loop);
+        // Damaged within the first pieces: silent, as a mixer would go.
+        if (play.ended() && read < std::min(s->clip->frames(), ClipStreamPlay::kPieceFrames * ClipStreamPlay::kReadAheadPieces))
+            setState(v, *s, State::Stopped);
+    }
 }
 void NullAudioBackend::pause(Voice v) {
     if (auto* s = find(v); s && s->state == State::Playing) setState(v, *s, State::Paused);

@@ -9,6 +9,8 @@ namespace hunt {
 // pitch and stops at the end of a clip that does not loop, so "is it still playing" answers as it
 // would with sound. Voices are kept by number in one list, and advance() walks only the ones
 // playing.
+// A streamed clip's play reads the pieces a mixer reads ahead when it starts (so a play costs, and
+// finds a damaged start, as with sound); nothing is read after that.
 class NullAudioBackend : public AudioBackend {
 public:
     const char* name() const override { return "null"; }

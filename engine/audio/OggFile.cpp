@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioError.h"
+#include "engine/audio/ClipStream.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -153,7 +154,37 @@ void open(std::span<const uint8_t> bytes, const std::string& source, Decoder& d)
     d.info = {channels, rate, frames};
 }
 
+// The recording decoded as it is read; the bytes are shared with the clip, the decoder is its own.
+class OggStream : public ClipStream {
+public:
+    OggStream(std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& source) : bytes_(std::move(bytes)) {
+        open(*bytes_, source, d_);
+    }
+    size_t read(float* out, size_t frames) override {
+        const size_t channels = size_t(d_.info.channels);
+        size_t done = 0;
+        while (done < frames) {
+            const size_t want = std::min<size_t>(frames - done, 1u << 16);
+            const int got = stb_vorbis_get_samples_float_interleaved(d_.v, d_.info.channels, out + done * channels,
+                                                                    static_cast<int>(want * channels));
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        return done;
+    }
+
+private:
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+    Decoder d_;
+};
+
 }  // namespace
+
+AudioClip OggFile::stream(std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& source) {
+    const Info info = probe(*bytes, source);
+    return AudioClip(source, info.sampleRate, info.channels, info.frames,
+                     [bytes, source] { return std::make_unique<OggStream>(bytes, source); });
+}
 
 OggFile::Info OggFile::probe(std::span<const uint8_t> bytes, const std::string& source) {
     Decoder d;
@@ -186,8 +217,9 @@ std::vector<uint8_t> OggFile::readBytes(const std::string& path) {
     if (ec) throw AudioError(path + ": cannot be read");
     if (size > kMaxBytes) throw AudioError(path + ": larger than " + std::to_string(kMaxBytes) + " bytes");
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (bytes.size() != size) throw AudioError(path + ": cannot be read");
+    std::vector<uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) || in.peek() != EOF)
+        throw AudioError(path + ": cannot be read");
     return bytes;
 }
 

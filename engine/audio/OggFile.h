@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ public:
         size_t frames = 0;
     };
     static Info probe(std::span<const uint8_t> bytes, const std::string& source);
+    // A streamed clip of the recording, its headers checked now (throws AudioError as probe()
+    // does): each play decodes it a piece at a time as it is read, sample for sample what
+    // parse() gives. `source` names it in messages and becomes the clip's name.
+    static AudioClip stream(std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& source);
     // The file's bytes (at most kMaxBytes); throws AudioError.
     static std::vector<uint8_t> readBytes(const std::string& path);
 };

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/audio/ClipStream.h"
 #include "engine/core/Log.h"
 
 namespace hunt {
@@ -28,6 +29,22 @@ struct OpenAlBackend::Impl {
     std::map<Voice, ALuint> sources;  // our voice ids are the AL source names
     bool reportedVoiceLimit = false;
 
+    // A voice given a streamed clip plays a queue of pieces, topped up as the mixer plays them: at
+    // every advance() and before every render, so the mixer never runs dry between them. It loops
+    // by reading the clip from its start again, so the queue runs on across the loop point.
+    struct Stream {
+        std::shared_ptr<const AudioClip> clip;
+        std::unique_ptr<ClipStreamPlay> play;  // while a play is under way
+        std::vector<std::pair<ALuint, size_t>> queued;  // buffers with their frames, oldest first
+        bool loop = false;
+        bool held = false;  // paused
+        float pitch = 1;
+    };
+    std::map<Voice, Stream> streams;
+    std::vector<ALuint> spareBuffers;
+    std::vector<float> piece;
+    std::vector<int16_t> pcm;
+
     // Every AL call goes to this back end's context, whichever was current before.
     void bind() const {
         if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
@@ -42,6 +59,9 @@ struct OpenAlBackend::Impl {
                 alDeleteSources(1, &s);
             }
             for (auto& [c, b] : buffers) alDeleteBuffers(1, &b.id);
+            for (auto& [v, st] : streams)
+                for (auto& [b, n] : st.queued) alDeleteBuffers(1, &b);
+            if (!spareBuffers.empty()) alDeleteBuffers(ALsizei(spareBuffers.size()), spareBuffers.data());
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
         }
@@ -90,6 +110,97 @@ struct OpenAlBackend::Impl {
         }
         buffers[clip.get()] = {clip, id};
         return id;
+    }
+
+    bool upload(ALuint id, const float* samples, size_t count, int channels, int rate) {
+        const bool stereo = channels == 2;
+        if (floatBuffers) {
+            alBufferData(id, stereo ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, samples,
+                         ALsizei(count * sizeof(float)), rate);
+        } else {
+            pcm.resize(count);
+            for (size_t i = 0; i < count; ++i) pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
+            alBufferData(id, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                         ALsizei(count * sizeof(int16_t)), rate);
+        }
+        return alGetError() == AL_NO_ERROR;
+    }
+
+    Stream* stream(Voice v) {
+        auto it = streams.find(v);
+        return it == streams.end() ? nullptr : &it->second;
+    }
+
+    // Takes the pieces the mixer has played off the voice's queue.
+    void unqueuePlayed(ALuint src, Stream& st) {
+        ALint processed = 0;
+        alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint i = 0; i < processed && !st.queued.empty(); ++i) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(src, 1, &b);
+            st.queued.erase(st.queued.begin());
+            spareBuffers.push_back(b);
+        }
+    }
+
+    // Stops the voice and empties its queue.
+    void clear(ALuint src, Stream& st) {
+        alSourceStop(src);
+        alSourcei(src, AL_BUFFER, 0);
+        for (auto& [b, n] : st.queued) spareBuffers.push_back(b);
+        st.queued.clear();
+        st.play.reset();
+    }
+
+    // Queues pieces until at least `frames` frames wait to be played beyond the one playing now.
+    void topUp(ALuint src, Stream& st, size_t frames) {
+        if (!st.play) return;
+        unqueuePlayed(src, st);
+        size_t ahead = 0;
+        for (size_t i = 1; i < st.queued.size(); ++i) ahead += st.queued[i].second;
+        const size_t channels = size_t(st.clip->channels());
+        piece.resize(ClipStreamPlay::kPieceFrames * channels);
+        while (ahead < frames && !st.play->ended()) {
+            const size_t n = st.play->read(piece.data(), ClipStreamPlay::kPieceFrames, st.loop);
+            if (n == 0) break;
+            ALuint b = 0;
+            if (!spareBuffers.empty()) {
+                b = spareBuffers.back();
+                spareBuffers.pop_back();
+            } else {
+                alGenBuffers(1, &b);
+            }
+            if (!upload(b, piece.data(), n * channels, int(channels), st.clip->sampleRate())) {
+                Log::error("sound clip '" + st.clip->name() + "': a piece could not be uploaded");
+                alDeleteBuffers(1, &b);
+                break;
+            }
+            alSourceQueueBuffers(src, 1, &b);
+            if (st.queued.empty()) ahead = 0; else ahead += n;
+            st.queued.emplace_back(b, n);
+        }
+        // A voice the mixer ran dry under (a long frame) starts again where its queue is.
+        ALint state = AL_STOPPED;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
+        if (state == AL_STOPPED && !st.held && !st.queued.empty()) {
+            ALint processed = 0;
+            alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+            if (size_t(processed) < st.queued.size()) alSourcePlay(src);
+        }
+    }
+
+    // A streaming voice is playing while its play has pieces left to read or to sound.
+    bool streaming(Voice v) const {
+        auto it = streams.find(v);
+        if (it == streams.end() || !it->second.play) return false;
+        const Stream& st = it->second;
+        if (!st.play->ended()) return true;
+        ALuint src = source(v);
+        ALint state = AL_STOPPED, processed = 0;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) return true;
+        alGetSourcei(src, AL_BUFFERS_PROCESSED, &processed);
+        return size_t(processed) < st.queued.size();
     }
 
     ALint state(Voice v) const {
@@ -163,6 +274,10 @@ void OpenAlBackend::destroyVoice(Voice v) {
     ALuint s = impl_->source(v);
     if (!s) return;
     impl_->bind();
+    if (auto* st = impl_->stream(v)) {
+        impl_->clear(s, *st);
+        impl_->streams.erase(v);
+    }
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, 0);
     alDeleteSources(1, &s);
@@ -173,7 +288,29 @@ void OpenAlBackend::setClip(Voice v, const std::shared_ptr<const AudioClip>& cli
     ALuint s = impl_->source(v);
     if (!s) return;
     impl_->bind();
+    Impl::Stream* st = impl_->stream(v);
+    if (st) impl_->clear(s, *st);
     alSourceStop(s);
+    if (clip && clip->streamed() && !clip->empty()) {
+        alSourcei(s, AL_BUFFER, 0);
+        Impl::Stream& fresh = impl_->streams[v];
+        fresh.clip = clip;
+        if (!st) {
+            // It takes the voice's looping and pitch over; the queue itself never loops.
+            ALint loop = AL_FALSE;
+            alGetSourcei(s, AL_LOOPING, &loop);
+            ALfloat pitch = 1;
+            alGetSourcef(s, AL_PITCH, &pitch);
+            fresh.loop = loop == AL_TRUE;
+            fresh.pitch = pitch;
+        }
+        alSourcei(s, AL_LOOPING, AL_FALSE);
+        return;
+    }
+    if (st) {
+        alSourcei(s, AL_LOOPING, st->loop ? AL_TRUE : AL_FALSE);
+        impl_->streams.erase(v);
+    }
     ALuint b = clip && !clip->empty() ? impl_->buffer(clip) : 0;
     alSourcei(s, AL_BUFFER, ALint(b));
 }
@@ -189,13 +326,17 @@ void OpenAlBackend::setPitch(Voice v, float pitch) {
     if (ALuint s = impl_->source(v)) {
         impl_->bind();
         alSourcef(s, AL_PITCH, std::clamp(pitch, 0.0f, 10.0f));
+        if (auto* st = impl_->stream(v)) st->pitch = std::clamp(pitch, 0.0f, 10.0f);
     }
 }
 
 void OpenAlBackend::setLooping(Voice v, bool loop) {
     if (ALuint s = impl_->source(v)) {
         impl_->bind();
-        alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        if (auto* st = impl_->stream(v))
+            st->loop = loop;
+        else
+            alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     }
 }
 
@@ -218,6 +359,14 @@ void OpenAlBackend::setDistances(Voice v, float minDistance, float maxDistance) 
 void OpenAlBackend::play(Voice v) {
     if (ALuint s = impl_->source(v)) {
         impl_->bind();
+        if (auto* st = impl_->stream(v)) {
+            impl_->clear(s, *st);
+            st->held = false;
+            st->play = std::make_unique<ClipStreamPlay>(st->clip);
+            impl_->topUp(s, *st, (ClipStreamPlay::kReadAheadPieces - 1) * ClipStreamPlay::kPieceFrames);
+            if (!st->queued.empty()) alSourcePlay(s);
+            return;
+        }
         ALint b = 0;
         alGetSourcei(s, AL_BUFFER, &b);
         if (b) alSourcePlay(s);
@@ -225,26 +374,52 @@ void OpenAlBackend::play(Voice v) {
 }
 
 void OpenAlBackend::pause(Voice v) {
+    if (auto* st = impl_->stream(v); st && impl_->streaming(v)) st->held = true;
     if (impl_->state(v) == AL_PLAYING) alSourcePause(impl_->source(v));
 }
 
 void OpenAlBackend::resume(Voice v) {
+    auto* st = impl_->stream(v);
+    if (st && st->held) {
+        st->held = false;
+        impl_->bind();
+        impl_->topUp(impl_->source(v), *st, ClipStreamPlay::kPieceFrames);
+    }
     if (impl_->state(v) == AL_PAUSED) alSourcePlay(impl_->source(v));
 }
 
 void OpenAlBackend::stop(Voice v) {
     if (ALuint s = impl_->source(v)) {
         impl_->bind();
+        if (auto* st = impl_->stream(v)) impl_->clear(s, *st);
         alSourceStop(s);
     }
 }
 
 bool OpenAlBackend::isActive(Voice v) const {
+    if (impl_->streams.count(v)) {
+        impl_->bind();
+        return impl_->streaming(v);
+    }
     const ALint st = impl_->state(v);
     return st == AL_PLAYING || st == AL_PAUSED;
 }
 
-bool OpenAlBackend::isPaused(Voice v) const { return impl_->state(v) == AL_PAUSED; }
+bool OpenAlBackend::isPaused(Voice v) const {
+    if (auto it = impl_->streams.find(v); it != impl_->streams.end()) {
+        impl_->bind();
+        return it->second.held && impl_->streaming(v);
+    }
+    return impl_->state(v) == AL_PAUSED;
+}
+
+void OpenAlBackend::advance(double) {
+    if (impl_->streams.empty()) return;
+    impl_->bind();
+    for (auto& [v, st] : impl_->streams)
+        if (st.play && !st.held)
+            impl_->topUp(impl_->source(v), st, ClipStreamPlay::kReadAheadPieces * ClipStreamPlay::kPieceFrames);
+}
 
 void OpenAlBackend::setMasterGain(float gain) {
     impl_->bind();
@@ -259,6 +434,12 @@ void OpenAlBackend::render(float* stereo, size_t frames) {
     constexpr size_t kChunk = 4096;
     while (frames > 0) {
         const size_t n = std::min(frames, kChunk);
+        // Every streaming voice holds more than this chunk takes from it.
+        for (auto& [v, st] : impl_->streams)
+            if (st.play && !st.held) {
+                const double taken = double(n) * st.pitch * st.clip->sampleRate() / impl_->rate;
+                impl_->topUp(impl_->source(v), st, size_t(std::ceil(taken)) + ClipStreamPlay::kPieceFrames);
+            }
         alcRenderSamplesSOFT(impl_->device, stereo, ALCsizei(n));
         stereo += n * 2;
         frames -= n;

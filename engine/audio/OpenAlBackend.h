@@ -8,7 +8,8 @@ namespace hunt {
 
 // Sound through OpenAL Soft. Either on a real output device, or on a loopback device that mixes
 // only when render() asks, as fast as it can (tests, recording to a file). Each clip is uploaded
-// to one AL buffer the first time it is played and kept for the back end's life.
+// to one AL buffer the first time it is played and kept for the back end's life; a streamed clip
+// is read and queued a piece at a time ahead of the mixer instead.
 class OpenAlBackend : public AudioBackend {
 public:
     // Null (and `error` says why) when the device does not open. An empty name is the default
@@ -33,6 +34,7 @@ public:
     bool isActive(Voice v) const override;
     bool isPaused(Voice v) const override;
     void setMasterGain(float gain) override;
+    void advance(double seconds) override;
     bool canRender() const override;
     void render(float* stereo, size_t frames) override;
     int sampleRate() const override;

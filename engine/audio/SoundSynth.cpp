@@ -143,8 +143,7 @@ std::vector<float> renderLayer(const R::Layer& l, float pitch, float sr, NoiseGe
         generateTone(l.source, pitch, sr, rng, x);
         break;
     case R::SourceType::Noise: {
-        const auto c = noiseColor(l.source.color);
-        for (float& v : x) v = rng.next(c);
+        rng.fill(noiseColor(l.source.color), x.data(), x.size());
         break;
     }
     case R::SourceType::Dust: {

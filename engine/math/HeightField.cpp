@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/math/ValueNoise.h"
 
@@ -48,6 +51,19 @@ HeightGrid HeightField::generate(const HeightFieldSettings& s) {
     g.minHeight = *lo;
     g.maxHeight = *hi;
     return g;
+}
+
+std::shared_ptr<const HeightGrid> HeightField::shared(const HeightFieldSettings& settings) {
+    static std::mutex mutex;
+    static std::vector<std::pair<HeightFieldSettings, std::weak_ptr<const HeightGrid>>> held;
+    std::lock_guard lock(mutex);
+    std::erase_if(held, [](const auto& h) { return h.second.expired(); });
+    for (const auto& [s, grid] : held)
+        if (s == settings)
+            if (auto g = grid.lock()) return g;
+    auto grid = std::make_shared<const HeightGrid>(generate(settings));
+    held.emplace_back(settings, grid);
+    return grid;
 }
 
 HeightFieldSettings HeightField::centred(uint32_t seed, float size, int resolution,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/math/HeightGrid.h"
 #include "engine/math/Vector3.h"
@@ -36,11 +37,16 @@ struct HeightFieldSettings {
     HeightFieldShape shape;
 
     static constexpr int kMaxResolution = 2049;
+    bool operator==(const HeightFieldSettings&) const = default;
 };
 
 class HeightField {
 public:
     static HeightGrid generate(const HeightFieldSettings& settings);
+    // The grid of these settings, made once for all who hold it at the same time: a scene's
+    // ground drawing and its collider ask for the same grid at its load. Made anew once nobody
+    // holds it. Any thread may ask.
+    static std::shared_ptr<const HeightGrid> shared(const HeightFieldSettings& settings);
     // A square of `size` metres centred on the local origin, hills up to `heightScale`.
     static HeightGrid generate(uint32_t seed, float size, int resolution, float heightScale);
     // Settings for that centred square, with the other values at their defaults.

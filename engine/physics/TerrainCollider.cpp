@@ -43,9 +43,11 @@ void TerrainCollider::awake() {
     s.featureSize = g.featureSize;
     s.octaves = g.octaves;
     s.shape = {g.basinRadius, g.rimWidth, g.rimHeight, g.floorFlatness, g.lakeX, g.lakeZ, g.lakeRadius, g.lakeDepth};
-    HeightGrid grid = HeightField::generate(s);
+    // The same grid the ground's drawing makes from these values, made once for both.
+    gridSource_ = HeightField::shared(s);
+    const HeightGrid& grid = *gridSource_;
     center = grid.origin;
-    setHeights(grid.columns, grid.rows, grid.cellSize, std::move(grid.heights));
+    setHeights(grid.columns, grid.rows, grid.cellSize, grid.heights);
 }
 
 void TerrainCollider::setHeights(int c, int r, float cell, std::vector<float> h) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "engine/math/HeightGrid.h"
 #include "engine/physics/Collider.h"
 
 namespace hunt {
@@ -46,6 +49,7 @@ protected:
 
 private:
     int revision_ = 0;
+    std::shared_ptr<const HeightGrid> gridSource_;  // held for a drawing of the same ground
 };
 
 }  // namespace hunt

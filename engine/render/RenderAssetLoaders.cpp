@@ -1,5 +1,6 @@
 #include "engine/render/RenderAssetLoaders.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -151,7 +152,8 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
             const std::string file = folder + "/" + faces[f] + ".png";
             std::string bytes, why;
             if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
-            encoded[f].assign(bytes.begin(), bytes.end());
+            encoded[f].resize(bytes.size());
+            if (!bytes.empty()) std::memcpy(encoded[f].data(), bytes.data(), bytes.size());
             int w = 0, h = 0;
             if (!Bitmap::probe(encoded[f], w, h, &why)) {
                 error = file + ": " + why;

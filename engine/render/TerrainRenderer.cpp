@@ -51,6 +51,7 @@ void TerrainRenderer::rebuild() {
     TerrainSettings s = settings();
     Terrain t = Terrain::generate(s);
     grid_ = std::move(t.grid);
+    gridSource_ = std::move(t.source);
     mesh_ = std::make_unique<MeshAsset>(std::move(t.mesh));
     built_ = std::move(s);
     builtBands_ = bands;

@@ -61,6 +61,7 @@ private:
 
     mutable std::unique_ptr<MeshAsset> mesh_;
     mutable HeightGrid grid_;
+    mutable std::shared_ptr<const HeightGrid> gridSource_;  // held for a collider of the same ground
     mutable TerrainSettings built_;
     mutable std::vector<TerrainBand> builtBands_;  // the bands as listed when built_ was made
     mutable bool hasBuilt_ = false;

@@ -23,20 +23,40 @@ std::unique_ptr<TextureAsset> TextureAsset::decodeLater(std::span<const uint8_t>
     if (!Bitmap::probe(bytes, w, h, error)) return nullptr;
     auto t = std::make_unique<TextureAsset>(Texture());
     t->encoded_.assign(bytes.begin(), bytes.end());
-    t->encodedWidth_ = w;
-    t->encodedHeight_ = h;
+    t->laterWidth_ = w;
+    t->laterHeight_ = h;
+    return t;
+}
+
+std::unique_ptr<TextureAsset> TextureAsset::makeLater(int width, int height, std::function<Texture()> make) {
+    auto t = std::make_unique<TextureAsset>(Texture());
+    t->make_ = std::move(make);
+    t->laterWidth_ = width;
+    t->laterHeight_ = height;
     return t;
 }
 
 std::unique_ptr<TextureAsset> TextureAsset::copy() const {
     auto t = std::make_unique<TextureAsset>(*texture_);
     t->encoded_ = encoded_;
-    t->encodedWidth_ = encodedWidth_;
-    t->encodedHeight_ = encodedHeight_;
+    t->make_ = make_;
+    t->laterWidth_ = laterWidth_;
+    t->laterHeight_ = laterHeight_;
     return t;
 }
 
 void TextureAsset::decodeNow() const {
+    if (make_) {
+        auto make = std::move(make_);
+        make_ = nullptr;
+        Texture made = make();
+        texture_->image = std::move(made.image);
+        texture_->wrap = made.wrap;
+        texture_->filter = made.filter;
+        texture_->mipmaps = made.mipmaps;
+        texture_->markChanged();
+        return;
+    }
     std::string why;
     std::optional<Bitmap> image = Bitmap::decode(encoded_, &why);
     encoded_ = {};
@@ -71,28 +91,32 @@ std::unique_ptr<TextureAsset> TextureAsset::procedural(std::string_view name) {
     if (name == "Black") return std::make_unique<TextureAsset>(TextureFactory::solid(Color::black()));
     if (name == "Gray") return std::make_unique<TextureAsset>(TextureFactory::solid(Color::gray()));
     if (name == "Gradient")
-        return std::make_unique<TextureAsset>(
-            TextureFactory::verticalGradient(4, 64, Color::white(), Color::black()));
+        return makeLater(4, 64, [] { return TextureFactory::verticalGradient(4, 64, Color::white(), Color::black()); });
     if (name == "SkyGradient")
-        return std::make_unique<TextureAsset>(TextureFactory::verticalGradient(
-            4, 128, {0.23f, 0.42f, 0.75f, 1}, {0.75f, 0.82f, 0.90f, 1}));
-    if (name == "ScopeReticle") return std::make_unique<TextureAsset>(TextureFactory::scopeReticle(720));
-    if (name == "AimReticle") return std::make_unique<TextureAsset>(TextureFactory::aimReticle(64));
-    if (name == "TouchRing") return std::make_unique<TextureAsset>(TextureFactory::ring(128, 6));
-    if (name == "TouchKnob") return std::make_unique<TextureAsset>(TextureFactory::disc(64));
+        return makeLater(4, 128, [] {
+            return TextureFactory::verticalGradient(4, 128, {0.23f, 0.42f, 0.75f, 1}, {0.75f, 0.82f, 0.90f, 1});
+        });
+    if (name == "ScopeReticle") return makeLater(720, 720, [] { return TextureFactory::scopeReticle(720); });
+    if (name == "AimReticle") return makeLater(64, 64, [] { return TextureFactory::aimReticle(64); });
+    if (name == "TouchRing") return makeLater(128, 128, [] { return TextureFactory::ring(128, 6); });
+    if (name == "TouchKnob") return makeLater(64, 64, [] { return TextureFactory::disc(64); });
     if (name == "WalnutGrain")
-        return std::make_unique<TextureAsset>(
-            TextureFactory::woodGrain(256, 128, 21, {0.14f, 0.075f, 0.04f, 1}, {0.43f, 0.26f, 0.14f, 1}));
+        return makeLater(256, 128, [] {
+            return TextureFactory::woodGrain(256, 128, 21, {0.14f, 0.075f, 0.04f, 1}, {0.43f, 0.26f, 0.14f, 1});
+        });
     if (name == "LaminateGrain")
-        return std::make_unique<TextureAsset>(
-            TextureFactory::woodGrain(256, 128, 22, {0.16f, 0.17f, 0.14f, 1}, {0.42f, 0.40f, 0.33f, 1}));
+        return makeLater(256, 128, [] {
+            return TextureFactory::woodGrain(256, 128, 22, {0.16f, 0.17f, 0.14f, 1}, {0.42f, 0.40f, 0.33f, 1});
+        });
     if (name == "BluedSteel")
-        return std::make_unique<TextureAsset>(
-            TextureFactory::brushedMetal(128, 128, 23, {0.05f, 0.06f, 0.09f, 1}, {0.30f, 0.33f, 0.40f, 1}));
+        return makeLater(128, 128, [] {
+            return TextureFactory::brushedMetal(128, 128, 23, {0.05f, 0.06f, 0.09f, 1}, {0.30f, 0.33f, 0.40f, 1});
+        });
     for (const NoiseLook& n : kNoise)
         if (name == n.name)
-            return std::make_unique<TextureAsset>(
-                TextureFactory::valueNoise(128, 128, n.seed, n.cells, n.octaves, n.dark, n.light));
+            return makeLater(128, 128, [n] {
+                return TextureFactory::valueNoise(128, 128, n.seed, n.cells, n.octaves, n.dark, n.light);
+            });
     return nullptr;
 }
 

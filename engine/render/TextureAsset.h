@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,17 +21,17 @@ public:
     explicit TextureAsset(Texture texture);
 
     const std::shared_ptr<const Texture>& texture() const {
-        if (!encoded_.empty()) decodeNow();
+        if (!decoded()) decodeNow();
         return view_;
     }
     Texture& edit() {
-        if (!encoded_.empty()) decodeNow();
+        if (!decoded()) decodeNow();
         return *texture_;
     }
-    int width() const { return encoded_.empty() ? texture_->width() : encodedWidth_; }
-    int height() const { return encoded_.empty() ? texture_->height() : encodedHeight_; }
-    // False while the pixels of a decodeLater texture have not been asked for.
-    bool decoded() const { return encoded_.empty(); }
+    int width() const { return decoded() ? texture_->width() : laterWidth_; }
+    int height() const { return decoded() ? texture_->height() : laterHeight_; }
+    // False while the pixels of a decodeLater or makeLater texture have not been asked for.
+    bool decoded() const { return encoded_.empty() && !make_; }
     // A texture of its own with the same pixels, still to be decoded when this one is.
     std::unique_ptr<TextureAsset> copy() const;
 
@@ -42,9 +43,12 @@ public:
     // texture, and it reads as a white pixel.
     static std::unique_ptr<TextureAsset> decodeLater(std::span<const uint8_t> bytes,
                                                      std::string* error);
+    // Pixels of `width` x `height` made by `make` the first time they are asked for.
+    static std::unique_ptr<TextureAsset> makeLater(int width, int height, std::function<Texture()> make);
     // Built-in textures made by code: "White", "Black", "Gray", "Gradient" (white top to black
     // bottom), "SkyGradient", "Noise", "GrassNoise", "BarkNoise", "RockNoise", "WaterNoise",
-    // "DirtNoise". Null for any other name.
+    // "DirtNoise". Null for any other name. All but the one-pixel ones are made the first time
+    // their pixels are asked for (a level draws few of them).
     static std::unique_ptr<TextureAsset> procedural(std::string_view name);
 
 private:
@@ -52,8 +56,9 @@ private:
 
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<const Texture> view_;
-    mutable std::vector<uint8_t> encoded_;  // bytes still to decode into texture_
-    int encodedWidth_ = 0, encodedHeight_ = 0;
+    mutable std::vector<uint8_t> encoded_;      // bytes still to decode into texture_
+    mutable std::function<Texture()> make_;     // or the making still to run
+    int laterWidth_ = 0, laterHeight_ = 0;      // the size of either
 };
 
 }  // namespace hunt

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,11 +17,25 @@ class Sprite : public Asset {
     HUNT_ASSET("Sprite")
 public:
     std::string textureName;
-    std::shared_ptr<const Texture> texture;
+    // Both are filled in by drawnTexture() on a const sprite, as the draw list holds it.
+    mutable std::shared_ptr<const Texture> texture;
+    // Asked for the texture the first time it is drawn when none is held yet, so a picture whose
+    // pixels are made or decoded on demand waits for its first draw.
+    mutable std::function<std::shared_ptr<const Texture>()> textureSource;
     Rect uv{0, 0, 1, 1};  // part of the texture, (0, 0) its top-left
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100;
     Vector2 pixelSize;  // size of the picture in texture pixels
+
+    // The texture to draw: the one held, or the source's (asked once).
+    const std::shared_ptr<const Texture>& drawnTexture() const {
+        if (!texture && textureSource) {
+            auto source = std::move(textureSource);
+            textureSource = nullptr;
+            texture = source();
+        }
+        return texture;
+    }
 };
 
 }  // namespace hunt

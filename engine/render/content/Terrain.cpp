@@ -30,7 +30,8 @@ Color Terrain::colorAt(const std::vector<TerrainColorBand>& bands, float h) {
 
 Terrain Terrain::generate(const TerrainSettings& s) {
     Terrain t;
-    t.grid = HeightField::generate(s);
+    t.source = HeightField::shared(s);
+    t.grid = *t.source;
     const HeightGrid& g = t.grid;
     const int n = g.columns;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -24,6 +25,9 @@ struct TerrainSettings : HeightFieldSettings {
 struct Terrain {
     HeightGrid grid;
     Mesh mesh;
+    // The shared grid it was made from (HeightField::shared): holding it lets a collider of the
+    // same settings take the grid without making it again.
+    std::shared_ptr<const HeightGrid> source;
 
     static Terrain generate(const TerrainSettings& settings);
     static std::vector<TerrainColorBand> defaultBands();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipStream.h"
 
 namespace hunt::test {
 
@@ -14,6 +15,16 @@ inline AudioClip sineClip(const std::string& name, float freq, float seconds, in
     std::vector<float> s(size_t(seconds * float(rate)));
     for (size_t i = 0; i < s.size(); ++i) s[i] = amp * std::sin(2 * std::numbers::pi_v<float> * freq * float(i) / float(rate));
     return AudioClip(name, rate, 1, std::move(s));
+}
+
+// Every sample of a clip: its own, or what a play of a streamed clip reads in pieces of `piece`
+// frames to its end (or to damage).
+inline std::vector<float> samplesOf(const AudioClip& clip, size_t piece = ClipStreamPlay::kPieceFrames) {
+    if (!clip.streamed()) return clip.samples();
+    ClipStreamPlay play(std::make_shared<AudioClip>(clip));
+    std::vector<float> out, buf(piece * size_t(clip.channels()));
+    while (size_t n = play.read(buf.data(), piece, false)) out.insert(out.end(), buf.begin(), buf.begin() + long(n * size_t(clip.channels())));
+    return out;
 }
 
 // Strength of one frequency in a run of samples (Goertzel), normalised so a full-scale sine reads

@@ -31,8 +31,10 @@ void expectSameClip(const AudioClip& made, const AudioClip& expected) {
     EXPECT_EQ(made.name(), expected.name());
     EXPECT_EQ(made.sampleRate(), expected.sampleRate());
     EXPECT_EQ(made.channels(), expected.channels());
-    ASSERT_EQ(made.samples().size(), expected.samples().size());
-    EXPECT_EQ(std::memcmp(made.samples().data(), expected.samples().data(), made.samples().size() * sizeof(float)), 0)
+    EXPECT_EQ(made.frames(), expected.frames());
+    const std::vector<float> samples = test::samplesOf(made);
+    ASSERT_EQ(samples.size(), expected.samples().size());
+    EXPECT_EQ(std::memcmp(samples.data(), expected.samples().data(), samples.size() * sizeof(float)), 0)
         << made.name() << ": the samples differ";
 }
 
@@ -51,7 +53,8 @@ protected:
 
 // Loading a clip makes no samples; made later (by the preparer's thread or by the first play on the
 // game's thread, before or while the preparer is at it), every clip has the very samples it had when
-// it was made at load.
+// it was made at load. A long recording is streamed: nothing to make, and its plays read those
+// samples.
 TEST_F(DeferredClipTest, ALazilyMadeClipHasTheSamplesOfOneMadeAtOnce) {
     const char* byPreparer[] = {"gunshot_light", "hit_flesh", "ambience_snow", "call_zebra"};
     const char* byPlay[] = {"bolt_open", "ambience_forest", "attack_lion"};
@@ -65,7 +68,8 @@ TEST_F(DeferredClipTest, ALazilyMadeClipHasTheSamplesOfOneMadeAtOnce) {
     for (const char* name : byPlay) {
         AudioClipAsset* a = clipAsset(name);
         ASSERT_TRUE(a);
-        EXPECT_FALSE(a->ready()) << name << " was made at load";
+        const bool streamed = std::string(name) == "ambience_forest";
+        EXPECT_EQ(a->ready(), streamed) << name;
         queue.push_back(a->deferred());  // handed over too: the game's thread asks first or meanwhile
     }
     audio->preparer().prepare(queue);

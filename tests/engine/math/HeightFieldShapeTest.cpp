@@ -24,3 +24,20 @@ TEST(HeightFieldShape, ABasinWithARimAndALake) {
     none.shape.lakeRadius = 0;
     EXPECT_EQ(HeightField::generate(none).heights, a.heights);
 }
+
+// Whoever asks for the grid of the same settings while another holds it gets that very grid;
+// other settings, or a request once nobody holds it, make one anew, with generate()'s heights.
+TEST(HeightFieldShape, ASharedGridIsMadeOnceWhileHeld) {
+    HeightFieldSettings s = HeightField::centred(5, 120, 65, 8);
+    s.shape = {40, 20, 10, 0.7f, 10, 5, 12, 3};
+    auto first = HeightField::shared(s);
+    auto again = HeightField::shared(s);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_EQ(first->heights, HeightField::generate(s).heights);
+    HeightFieldSettings other = s;
+    other.seed = 6;
+    EXPECT_NE(HeightField::shared(other).get(), first.get());
+    first.reset();
+    again.reset();
+    EXPECT_EQ(HeightField::shared(s)->heights, HeightField::generate(s).heights);
+}

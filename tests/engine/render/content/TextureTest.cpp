@@ -273,5 +273,40 @@ TEST(MipChain, HalvesDownToOneTexelAveragingEachSquare) {
         EXPECT_EQ(MipChain::levelCount(c.w, c.h), c.levels) << c.w << "x" << c.h;
 }
 
+
+// The built-in textures made by code wait for their first use, at the size they will have, and
+// then hold the pixels and settings the texture factory makes; a copy made before that use makes
+// its own.
+TEST(TextureAsset, BuiltInTexturesAreMadeOnFirstUseAsTheFactoryMakesThem) {
+    struct Case {
+        const char* name;
+        Texture made;
+    };
+    const Case cases[] = {
+        {"ScopeReticle", TextureFactory::scopeReticle(720)},
+        {"RockNoise", TextureFactory::valueNoise(128, 128, 4, 10, 5, {0.35f, 0.34f, 0.32f, 1}, {0.62f, 0.60f, 0.57f, 1})},
+        {"WalnutGrain", TextureFactory::woodGrain(256, 128, 21, {0.14f, 0.075f, 0.04f, 1}, {0.43f, 0.26f, 0.14f, 1})},
+        {"TouchRing", TextureFactory::ring(128, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = TextureAsset::procedural(c.name);
+        ASSERT_TRUE(t);
+        auto copy = t->copy();
+        EXPECT_FALSE(t->decoded());
+        EXPECT_EQ(t->width(), c.made.width());
+        EXPECT_EQ(t->height(), c.made.height());
+        for (const TextureAsset* a : {t.get(), copy.get()}) {
+            const Texture& tex = *a->texture();
+            EXPECT_TRUE(a->decoded());
+            EXPECT_EQ(tex.image.pixels, c.made.image.pixels);
+            EXPECT_EQ(tex.wrap, c.made.wrap);
+            EXPECT_EQ(tex.filter, c.made.filter);
+            EXPECT_EQ(tex.mipmaps, c.made.mipmaps);
+        }
+        EXPECT_NE(t->texture().get(), copy->texture().get());
+    }
+}
+
 }  // namespace
 }  // namespace hunt
