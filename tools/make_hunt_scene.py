@@ -401,6 +401,8 @@ scene = {"objects": [
     {"name": "Environment", "components": [{"type": "RenderSettingsData", "fog": True,
                                              "fogColor": [0.62, 0.7, 0.68, 1], "fogMode": "ExponentialSquared",
                                              "fogDensity": 0.008, "skybox": "SkyDay",
+                                             # the valley's ground and cliffs hide all under the horizon
+                                             "skyLowestElevation": -6,
                                              "ambientLight": [0.45, 0.47, 0.5, 1]}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
     ground,

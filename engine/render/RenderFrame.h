@@ -108,6 +108,10 @@ struct SkySettings {
     Color horizon{0.75f, 0.82f, 0.90f, 1};
     Color bottom{0.35f, 0.35f, 0.33f, 1};
     std::shared_ptr<const CubeMap> cube;
+    // Degrees from the horizon (negative: below it) where the sky stops; the camera's background
+    // shows under it. A scene whose ground hides the sky below the horizon from every place the
+    // camera goes leaves those pixels out of the sky's drawing.
+    float lowestElevation = -90;
 };
 
 // A camera-facing ribbon through `points` (a trail or a line).

@@ -20,6 +20,7 @@ public:
         float fogStartDistance = 0;       // linear
         float fogEndDistance = 300;       // linear
         Ref<Material> skybox;             // null: no sky, cameras clear to their background
+        float skyLowestElevation = -90;   // degrees; see SkySettings::lowestElevation
         Color ambientLight{0.35f, 0.38f, 0.45f, 1};
     };
 

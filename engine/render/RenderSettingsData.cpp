@@ -12,6 +12,7 @@ void RenderSettingsData::describe(TypeBuilder<RenderSettingsData>& t) {
         .field("fogStartDistance", &RenderSettingsData::fogStartDistance)
         .field("fogEndDistance", &RenderSettingsData::fogEndDistance)
         .field("skybox", &RenderSettingsData::skybox)
+        .field("skyLowestElevation", &RenderSettingsData::skyLowestElevation)
         .field("ambientLight", &RenderSettingsData::ambientLight)
         .op("Apply", &RenderSettingsData::apply);
 }
@@ -25,6 +26,7 @@ void RenderSettingsData::apply() {
     v.fogStartDistance = fogStartDistance;
     v.fogEndDistance = fogEndDistance;
     v.skybox = skybox;
+    v.skyLowestElevation = std::clamp(skyLowestElevation, -90.f, 90.f);
     v.ambientLight = ambientLight;
 }
 

@@ -16,6 +16,7 @@ public:
     float fogStartDistance = 0;
     float fogEndDistance = 300;
     Ref<Material> skybox;
+    float skyLowestElevation = -90;  // degrees: the sky is drawn from here up
     Color ambientLight{0.35f, 0.38f, 0.45f, 1};
 
     void apply();

@@ -174,6 +174,7 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
     frame.light.ambient = settings.ambientLight;
     frame.fog = toFog(settings);
     frame.sky = toSky(settings.skybox.get());
+    frame.sky.lowestElevation = settings.skyLowestElevation;
 
     size_t strips = 0;
     for (TrailRenderer* t : rs.trails()) {

@@ -35,6 +35,20 @@ SkyDome::SkyDome() {
         }
 }
 
+size_t SkyDome::firstIndexFor(float lowestElevationDegrees) const {
+    const float height = std::sin(std::clamp(lowestElevationDegrees, -90.f, 90.f) * Mathf::Deg2Rad);
+    // Band b lies between rows b and b + 1. A ring's straight edges run inside the sphere, so
+    // the band a row lower than the one reaching above the elevation is kept as well.
+    int band = 0;
+    while (band + 1 < 2 * kRings) {
+        const float s = float(band + 1 - kRings) / kRings;
+        if (s * std::abs(s) > height) break;
+        ++band;
+    }
+    band = std::max(0, band - 1);
+    return static_cast<size_t>(band) * kSegments * 6;
+}
+
 bool SkyDome::recolor(const SkySettings& sky) {
     if (colored_ && sky.top == top_ && sky.horizon == horizon_ && sky.bottom == bottom_) return false;
     for (WorldVertex& v : vertices_) v.color = skyGradientColor(sky, v.position).to32();

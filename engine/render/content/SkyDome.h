@@ -24,6 +24,9 @@ public:
     SkyDome();
     // Recolours the vertices; false when the colours are the ones already there.
     bool recolor(const SkySettings& sky);
+    // The first index of the rings a sky stopping at this elevation (degrees) needs: indices()
+    // run from the bottom pole up, so drawing from here leaves out the rings wholly below it.
+    size_t firstIndexFor(float lowestElevationDegrees) const;
 
     const std::vector<WorldVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }

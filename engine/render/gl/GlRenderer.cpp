@@ -16,6 +16,7 @@
 #include "engine/render/content/MeshChunks.h"
 #include "engine/render/content/MeshLod.h"
 #include "engine/render/content/MipChain.h"
+#include "engine/render/content/SkyBox.h"
 #include "engine/render/content/SkyDome.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/FramePacer.h"
@@ -120,33 +121,6 @@ constexpr int kFlushTriangles = 10000;
 constexpr size_t kInterfaceQuadRoom = 2048;
 constexpr size_t kGlyphRoom = 512;
 
-// The sky box: a face a quad, in the cube's face order (+X, -X, +Y, -Y, +Z, -Z), each corner
-// with the texture coordinate a cube-map look-up gives that direction, turned for a 2D texture
-// whose rows were uploaded bottom first.
-void skyBox(std::vector<WorldVertex>& vertices, std::vector<uint32_t>& indices) {
-    auto corner = [](int face, float s, float t) -> Vector3 {
-        switch (face) {
-            case 0: return {1, -t, -s};
-            case 1: return {-1, -t, s};
-            case 2: return {s, 1, t};
-            case 3: return {s, -1, -t};
-            case 4: return {s, -t, 1};
-            default: return {-s, -t, -1};
-        }
-    };
-    for (int f = 0; f < 6; ++f) {
-        const uint32_t base = static_cast<uint32_t>(vertices.size());
-        for (const auto& [s, t] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
-            WorldVertex v{};
-            v.position = corner(f, s, t);
-            v.uv = {(s + 1) * 0.5f, 1 - (t + 1) * 0.5f};
-            v.color = {255, 255, 255, 255};
-            vertices.push_back(v);
-        }
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-}
-
 // One level of the bound 2D texture; GL's first row is the bottom one.
 void uploadLevel(int level, const Bitmap& img) {
     std::vector<uint8_t> flipped(img.pixels.size());
@@ -178,7 +152,9 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0;
     StreamBuffer worldStream, uiStream;
     StreamBuffer domeBuffer;  // the gradient sky's sphere, refilled when its colours change
-    StreamBuffer skyBoxBuffer;  // the cube-map sky's box, filled once
+    StreamBuffer skyBoxBuffer;  // the cube-map sky's box, refilled when the sky's floor changes
+    SkyBox skyBoxGeometry{-90};
+    bool skyBoxFilled = false;
     std::unordered_map<uint64_t, GpuSkyFaces> skyFaces;
     SkyDome domeGeometry;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -308,14 +284,6 @@ bool GlRenderer::Impl::init(std::string* error) {
         else
             uiAttributes();
     }
-    std::vector<WorldVertex> boxVertices;
-    std::vector<uint32_t> boxIndices;
-    skyBox(boxVertices, boxIndices);
-    glBindVertexArray(skyBoxBuffer.vao);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxVertices.size() * sizeof(WorldVertex)),
-                 boxVertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(boxIndices.size() * sizeof(uint32_t)),
-                 boxIndices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return true;
 }
@@ -679,13 +647,26 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
         uMatrix(sky, "uViewProj", viewProj);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(skyBoxBuffer.vao);
-        for (int f = 0; f < 6; ++f) {
-            glBindTexture(GL_TEXTURE_2D, faces->ids[f]);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(f) * 6 * sizeof(uint32_t)));
+        if (!skyBoxFilled || SkyBox::floorFor(s.lowestElevation) != skyBoxGeometry.floor()) {
+            skyBoxGeometry = SkyBox(s.lowestElevation);
+            skyBoxFilled = true;
+            const auto& v = skyBoxGeometry.vertices();
+            const auto& i = skyBoxGeometry.indices();
+            glBindBuffer(GL_ARRAY_BUFFER, skyBoxBuffer.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(WorldVertex)), v.data(),
+                         GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i.size() * sizeof(uint32_t)),
+                         i.data(), GL_STATIC_DRAW);
         }
-        stats.drawCalls += 5;
-        stats.triangles += 12;
+        for (int f = 0; f < 6; ++f) {
+            const uint32_t count = skyBoxGeometry.indexCount(f);
+            if (count == 0) continue;
+            glBindTexture(GL_TEXTURE_2D, faces->ids[f]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t{skyBoxGeometry.firstIndex(f)} * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += count / 3;
+        }
     } else {
         dome.use();
         uMatrix(dome, "uViewProj", viewProj);
@@ -699,11 +680,13 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
                          static_cast<GLsizeiptr>(domeGeometry.indices().size() * sizeof(uint32_t)),
                          domeGeometry.indices().data(), GL_STATIC_DRAW);
         }
-        const auto count = static_cast<GLsizei>(domeGeometry.indices().size());
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        const size_t first = domeGeometry.firstIndexFor(s.lowestElevation);
+        const auto count = static_cast<GLsizei>(domeGeometry.indices().size() - first);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * sizeof(uint32_t)));
         stats.triangles += static_cast<size_t>(count / 3);
+        ++stats.drawCalls;
     }
-    ++stats.drawCalls;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
@@ -779,7 +762,9 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         case ClearFlags::Skybox:
         case ClearFlags::SolidColor:
             glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
-            glClear((drawSkyNow ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT);
+            // A sky that stops above the nadir leaves the background under it.
+            glClear((drawSkyNow && frame.sky.lowestElevation <= -90 ? 0 : GL_COLOR_BUFFER_BIT) |
+                    GL_DEPTH_BUFFER_BIT);
             break;
         case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case ClearFlags::Nothing: break;

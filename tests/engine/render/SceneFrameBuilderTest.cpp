@@ -116,6 +116,7 @@ TEST_F(SceneFrameBuilderTest, BuildsTheFrameFromTheSceneComponents) {
     EXPECT_EQ(f.sky.mode, SkyMode::Gradient);
     EXPECT_EQ(f.sky.top, Color(0, 0, 1, 1));
     EXPECT_EQ(f.sky.bottom, SkySettings{}.bottom);  // unset colours keep the default
+    EXPECT_EQ(f.sky.lowestElevation, -8.f);
 
     // The trail (head first) and the line.
     ASSERT_EQ(f.trails.size(), 2u);

@@ -272,6 +272,45 @@ TEST(GlRenderer, CubeSkyFacesLieWhereTheCubeSaysTheRightWayRound) {
     EXPECT_TRUE(near(look(Quaternion::euler(0, 180, 0)).pixel(32, 32), plain[5]));
 }
 
+// A sky that stops a little below the horizon: looking down shows the camera's background, not
+// the bottom of the sky, for a cube-map sky and a gradient alike; looking up and just under the
+// horizon still show the sky; a sky with no floor shows its bottom.
+TEST(GlRenderer, SkyStoppingBelowTheHorizonLeavesTheBackgroundUnderIt) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    auto cube = std::make_shared<CubeMap>();
+    const Color32 plain[6] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 0, 255, 255},
+                              {0, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+    for (int f = 0; f < 6; ++f) cube->faces[f] = Bitmap(16, 16, plain[f]);
+    const Color32 background{0, 0, 0, 255};
+    auto look = [&](SkyMode mode, float lowest, float pitch, float yaw) {
+        RenderFrame f;
+        RenderCamera cam;
+        cam.background = Color::black();
+        cam.rotation = Quaternion::euler(pitch, yaw, 0);
+        f.cameras.push_back(cam);
+        f.sky.mode = mode;
+        f.sky.cube = cube;
+        f.sky.bottom = {0, 1, 1, 1};
+        f.sky.lowestElevation = lowest;
+        gl.renderer->render(f);
+        return gl.renderer->readPixels().pixel(32, 32);
+    };
+    auto near = [](Color32 c, Color32 want) {
+        return std::abs(c.r - want.r) < 40 && std::abs(c.g - want.g) < 40 && std::abs(c.b - want.b) < 40;
+    };
+    for (SkyMode mode : {SkyMode::CubeMap, SkyMode::Gradient}) {
+        const char* name = mode == SkyMode::CubeMap ? "cube map" : "gradient";
+        EXPECT_TRUE(near(look(mode, -6, 90, 0), background)) << name;
+        EXPECT_FALSE(near(look(mode, -90, 90, 0), background)) << name;
+        EXPECT_FALSE(near(look(mode, -6, -90, 0), background)) << name;
+        // Three degrees under the horizon, towards a side's middle and towards a corner of the box.
+        EXPECT_FALSE(near(look(mode, -6, 3, 0), background)) << name;
+        EXPECT_FALSE(near(look(mode, -6, 3, 45), background)) << name;
+    }
+    EXPECT_TRUE(near(look(SkyMode::CubeMap, -90, 90, 0), plain[3]));
+}
+
 TEST(GlRenderer, NeverMoreThanTwoFramesInFlightWithoutSwaps) {
     // Frames a software rasteriser needs a while for (forty screen-filling layers), drawn back to
     // back with no buffer swap and no read-back, as a console or offscreen loop draws them.
