@@ -1,7 +1,8 @@
 // The demo scene as the program draws it (engine frame, frame drawer, interface) offscreen at
 // 1280x720, against a frame of the same program that only clears. A frame counts once the GL has
-// finished it, so the figure is the whole frame and not just command submission. Beside them,
-// resident memory over 10,000 offscreen frames of the hunting scene.
+// finished it, so the figure is the whole frame and not just command submission. The *GameLoop
+// cases run frames as the window loop does, up to two in flight, which is what a player sees.
+// Beside them, resident memory over 10,000 offscreen frames of the hunting scene.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -187,26 +188,52 @@ void BM_HuntSceneFrame(benchmark::State& state) {
     count(p, state);
 }
 
-// The hunting scene with the hunt under way, dressed as each environment: 0 Forest, 1 Desert,
-// 2 Mountain, 3 Snow (goal: 60 frames a second with LP_NUM_THREADS=2).
-void BM_HuntEnvironmentFrame(benchmark::State& state) {
+// The hunting scene with the hunt under way, dressed as an environment: 0 Forest, 1 Desert,
+// 2 Mountain, 3 Snow. False (the case skipped) when it cannot be drawn.
+bool openEnvironment(Program& p, benchmark::State& state) {
     Statics::global().reset();
     // Each flag set here: a reset puts the statics back to their values when first registered,
     // which is after the first case set its own flag.
     bool* flags[] = {&KQ_Game_Handle::Forest, &KQ_Game_Handle::Desert, &KQ_Game_Handle::Mountain,
                      &KQ_Game_Handle::Snow};
     for (int i = 0; i < 4; ++i) *flags[i] = i == state.range(0);
-    Program p;
     if (!p.open("KQ_MYGame_Play")) {
         state.SkipWithError("cannot draw the hunting scene");
-        return;
+        return false;
     }
     Console console(p.engine);
     console.run("call GameController#KQ_GamePlay_Handler.OnObjectiveOk");
     console.run("set Clock#Timer.time 100000");
     for (int i = 0; i < 40; ++i) p.frame();
+    return true;
+}
+
+// Each environment's frames finished one at a time (goal: 60 frames a second with
+// LP_NUM_THREADS=2).
+void BM_HuntEnvironmentFrame(benchmark::State& state) {
+    Program p;
+    if (!openEnvironment(p, state)) return;
     const CpuMeter cpu;
     for (auto _ : state) p.frame();
+    cpu.report(state);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    count(p, state);
+    Statics::global().reset();
+}
+
+// Each environment as the window loop runs it (see BM_DemoSceneGameLoop): the application
+// thread builds and submits a frame while the rasteriser threads fill the one before.
+void BM_HuntEnvironmentGameLoop(benchmark::State& state) {
+    Program p;
+    if (!openEnvironment(p, state)) return;
+    int64_t n = 0;
+    const CpuMeter cpu;
+    for (auto _ : state) {
+        p.engine.frame(1.f / 60);
+        p.drawer->present();
+        if (++n % 8 == 0) p.waiter->finish();
+    }
+    p.waiter->finish();
     cpu.report(state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     count(p, state);
@@ -311,6 +338,8 @@ BENCHMARK(BM_DemoSceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_GallerySceneFrame)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_HuntSceneFrame)->ArgName("hunting")->Arg(0)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_HuntEnvironmentFrame)->ArgName("environment")->DenseRange(0, 3)->UseRealTime()
+    ->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_HuntEnvironmentGameLoop)->ArgName("environment")->DenseRange(0, 3)->UseRealTime()
     ->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DemoSceneGameLoop)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_DrawnFrameAllocations)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(200);
