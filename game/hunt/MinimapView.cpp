@@ -5,6 +5,8 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/TextureAsset.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "game/animals/DamageManager.h"
@@ -49,6 +51,24 @@ Vector2 MinimapView::mapPoint(Vector3 world) const {
     return {0.5f + (world.x - centre_.x) / Span, 0.5f - (world.z - centre_.y) / Span};
 }
 
+namespace {
+// The mean colour of a material's texture, with the map's alpha; `fallback` when there is none.
+Color meanColor(const TextureAsset* asset, Color fallback) {
+    if (!asset || !asset->texture() || asset->texture()->image.empty()) return fallback;
+    const Bitmap& image = asset->texture()->image;
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const Color32 p = image.pixel(x, y);
+            r += p.r;
+            g += p.g;
+            b += p.b;
+        }
+    const double n = 255.0 * image.width * image.height;
+    return {float(r / n), float(g / n), float(b / n), fallback.a};
+}
+}  // namespace
+
 void MinimapView::makeMap() {
     if (!Ground || !MapImage || Resolution < 2) return;
     const int n = Resolution;
@@ -68,8 +88,13 @@ void MinimapView::makeMap() {
     const Vector3 origin = Ground->transform()->position();
     const float lakeX = origin.x + Ground->lakeX, lakeZ = origin.z + Ground->lakeZ;
     const float shore = Ground->lakeRadius * 0.75f;
-    const Color grass{0.24f, 0.42f, 0.18f, 0.9f}, hill{0.45f, 0.5f, 0.26f, 0.9f},
-        rock{0.52f, 0.48f, 0.42f, 0.9f};
+    // The ground's own textures give the colours (the environment's, set before the map is
+    // made): its low ground, the higher ground and the steep rock.
+    const Material* ground = Ground->sharedMaterial();
+    const Color grass = meanColor(ground ? ground->mainTexture.get() : nullptr, {0.24f, 0.42f, 0.18f, 0.9f});
+    const Color hill = meanColor(ground ? ground->getTexture("_GroundMid") : nullptr,
+                                 mix(grass, {0.45f, 0.5f, 0.26f, 0.9f}, 0.5f));
+    const Color rock = meanColor(ground ? ground->getTexture("_GroundSteep") : nullptr, {0.52f, 0.48f, 0.42f, 0.9f});
     const Color lake{0.18f, 0.36f, 0.62f, 0.9f};
     Bitmap image(n, n);
     for (int y = 0; y < n; ++y)

@@ -10,7 +10,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/TerrainRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "game/animals/AnimalAI.h"
+#include "game/hunt/KQ_Game_Handle.h"
+#include "game/hunt/MinimapView.h"
 #include "game/state/GlobalScripts.h"
 #include "game/support/GameFixture.h"
 
@@ -53,6 +57,36 @@ TEST_F(LandscapeTest, SpotsStandOnTheGroundInSightOfBothPlayerSpots) {
                                   << (blocked ? hit.collider->gameObject()->path() : "");
         }
     }
+}
+
+// The minimap's ground takes the colours of the environment's ground: green in the forest, pale
+// in the snow, sandy in the desert.
+TEST_F(LandscapeTest, TheMinimapGroundHasTheEnvironmentsColours) {
+    auto mapColour = [&](bool* flag) {
+        KQ_Game_Handle::Forest = KQ_Game_Handle::Desert = KQ_Game_Handle::Mountain = KQ_Game_Handle::Snow = false;
+        *flag = true;
+        load();
+        engine.frame(1.f / 60);
+        auto* map = engine.activeScene()->findByPath("Canvas/Hud/Minimap")->getComponent<MinimapView>();
+        const Bitmap& image = map->MapImage->sprite->texture->image;
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                r += image.pixel(x, y).r;
+                g += image.pixel(x, y).g;
+                b += image.pixel(x, y).b;
+            }
+        const double n = 255.0 * image.width * image.height;
+        return Color(float(r / n), float(g / n), float(b / n), 1);
+    };
+    const Color forest = mapColour(&KQ_Game_Handle::Forest), snow = mapColour(&KQ_Game_Handle::Snow),
+                desert = mapColour(&KQ_Game_Handle::Desert);
+    KQ_Game_Handle::Forest = KQ_Game_Handle::Desert = KQ_Game_Handle::Snow = false;
+    EXPECT_GT(forest.g, forest.r + 0.05f);
+    EXPECT_GT(forest.g, forest.b + 0.05f);
+    EXPECT_GT(std::min({snow.r, snow.g, snow.b}), 0.6f);
+    EXPECT_GT(desert.r, desert.b + 0.1f);
+    EXPECT_GT(desert.r, forest.r + 0.1f);
 }
 
 TEST_F(LandscapeTest, TheNavmeshIsReadFromItsCacheOnTheNextLoadAndTheAnimalsStandOnIt) {
