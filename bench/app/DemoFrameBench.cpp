@@ -221,11 +221,10 @@ void BM_HuntEnvironmentFrame(benchmark::State& state) {
     Statics::global().reset();
 }
 
-// Each environment as the window loop runs it (see BM_DemoSceneGameLoop): the application
-// thread builds and submits a frame while the rasteriser threads fill the one before.
-void BM_HuntEnvironmentGameLoop(benchmark::State& state) {
-    Program p;
-    if (!openEnvironment(p, state)) return;
+// Frames as the window loop runs them: a frame and a buffer swap, no finish, so the application
+// thread prepares the next frame while the rasteriser threads finish the last one. A finish every
+// eighth frame keeps the queued work inside the measured time.
+void runGameLoop(Program& p, benchmark::State& state) {
     int64_t n = 0;
     const CpuMeter cpu;
     for (auto _ : state) {
@@ -237,29 +236,23 @@ void BM_HuntEnvironmentGameLoop(benchmark::State& state) {
     cpu.report(state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     count(p, state);
+}
+
+// Each environment as the window loop runs it.
+void BM_HuntEnvironmentGameLoop(benchmark::State& state) {
+    Program p;
+    if (!openEnvironment(p, state)) return;
+    runGameLoop(p, state);
     Statics::global().reset();
 }
 
-// As the window loop runs: a frame and a buffer swap, no finish, so the application thread
-// prepares the next frame while the rasteriser threads finish the last one. A finish every
-// eighth frame keeps the queued work inside the measured time.
 void BM_DemoSceneGameLoop(benchmark::State& state) {
     Program p;
     if (!p.open("Demo")) {
         state.SkipWithError("cannot draw Demo");
         return;
     }
-    int64_t n = 0;
-    const CpuMeter cpu;
-    for (auto _ : state) {
-        p.engine.frame(1.f / 60);
-        p.drawer->present();
-        if (++n % 8 == 0) p.waiter->finish();
-    }
-    p.waiter->finish();
-    cpu.report(state);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    count(p, state);
+    runGameLoop(p, state);
 }
 
 // Resident memory of the process in megabytes, from /proc.
