@@ -83,10 +83,14 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         btVector3 normal;
         bool ours = false;  // from our own cast of a box, sphere or capsule rather than Bullet's
     };
-    AllRays(uint32_t m, bool t, std::vector<Entry>& e) : mask(m), hitTriggers(t), entries(e) {
+    AllRays(uint32_t m, bool t, std::vector<Entry>& e, const PhysicsWorld::Impl& w, OwnerFilter f)
+        : mask(m), hitTriggers(t), entries(e), world(w), filter(f) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return wanted(proxy, mask, hitTriggers) &&
+               !filter.leavesOut(world.recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)).owner);
+    }
     // Keeps the nearest hit of each body (a terrain may be crossed more than once); leaves
     // m_closestHitFraction at 1 so every body along the ray is reported.
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -108,6 +112,8 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool hitTriggers;
     std::vector<Entry>& entries;
+    const PhysicsWorld::Impl& world;
+    OwnerFilter filter;
 };
 
 // Boxes, spheres and capsules as a core box and a margin (see RoundedBoxRay.h); false for others.
@@ -130,6 +136,15 @@ bool roundedShape(const btCollisionShape* shape, RoundedBox& out) {
     }
     out.margin = shape->getMargin();
     return true;
+}
+
+// Lists kept by each thread from query to query, made with room for more bodies along one ray
+// than a scene's rays meet, so that a ray meeting more than any before it allocates nothing.
+template <class T>
+std::vector<T> scratchList() {
+    std::vector<T> v;
+    v.reserve(64);
+    return v;
 }
 
 inline float largest(const btVector3& v) { return std::max(std::max(std::fabs(v.x()), std::fabs(v.y())), std::fabs(v.z())); }
@@ -280,7 +295,7 @@ std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, 
     }
     // Bodies only where their boxes lie along the ray in front of the ground.
     const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
-    thread_local std::vector<uint32_t> near;
+    thread_local std::vector<uint32_t> near = scratchList<uint32_t>();
     if (f > 0) impl_->bodyBounds().gather(fromBt(ray.from), fromBt(end), layerMask, hitTriggers, near);
     if (f > 0 && !near.empty()) {
         // A body wins only when strictly nearer than the ground, as an equal hit goes to the ground.
@@ -315,15 +330,15 @@ std::vector<BodyHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction,
 }
 
 void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                              TriggerQuery triggers, std::vector<BodyHit>& out) const {
+                              TriggerQuery triggers, std::vector<BodyHit>& out, OwnerFilter filter) const {
     out.clear();
     PreparedRay ray;
     if (!prepare(origin, direction, maxDistance, ray)) return;
-    thread_local std::vector<AllRays::Entry> entries;
+    thread_local std::vector<AllRays::Entry> entries = scratchList<AllRays::Entry>();
     entries.clear();
     const bool hitTriggers = triggers == TriggerQuery::Hit;
-    AllRays cb(layerMask, hitTriggers, entries);
-    thread_local std::vector<uint32_t> near;
+    AllRays cb(layerMask, hitTriggers, entries, *impl_, filter);
+    thread_local std::vector<uint32_t> near = scratchList<uint32_t>();
     impl_->bodyBounds().gather(fromBt(ray.from), fromBt(ray.to), layerMask, hitTriggers, near);
     if (!near.empty()) {
         // Each body keeps its own nearest hit and the list is sorted after, so the order the
@@ -332,6 +347,7 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
             for (uint32_t id : near) {
                 const btCollisionObject* obj = impl_->bodies[id].object.get();
                 if (!wanted(obj->getBroadphaseHandle(), layerMask, hitTriggers)) continue;
+                if (filter.leavesOut(impl_->bodies[id].owner)) continue;
                 float fraction;
                 btVector3 normal;
                 bool ours;
@@ -346,7 +362,8 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
         const BodyRecord& rec = impl_->bodies[t];
         float tf;
         btVector3 tn;
-        if (wanted(rec, layerMask, hitTriggers) && castTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
+        if (wanted(rec, layerMask, hitTriggers) && !filter.leavesOut(rec.owner) &&
+            castTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
             entries.push_back({rec.object.get(), tf, tn, false});
     }
     // Where one of our own casts comes within a hair of another hit, the order is Bullet's:
