@@ -12,11 +12,23 @@ void PoseMixer::setRoot(Transform* root) {
     rebind();
 }
 
+namespace {
+
+bool allDifferent(const std::vector<int>& targets) {
+    for (size_t i = 0; i < targets.size(); ++i)
+        for (size_t j = i + 1; targets[i] >= 0 && j < targets.size(); ++j)
+            if (targets[j] == targets[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 void PoseMixer::rebind() {
     ++generation_;
     targets_.clear();
     bindings_.clear();
     touched_.clear();
+    pending_ = {};
     stale_ = false;
 }
 
@@ -37,6 +49,7 @@ const PoseMixer::Binding& PoseMixer::bind(const AnimationClip& clip) {
         if (b.clip != &clip || b.version != clip.version()) continue;
         if (b.missing > 0 && root_) {
             // Paths that matched nothing may have appeared since.
+            const int before = b.missing;
             b.missing = 0;
             for (size_t i = 0; i < b.targets.size(); ++i) {
                 if (b.targets[i] >= 0) continue;
@@ -46,6 +59,7 @@ const PoseMixer::Binding& PoseMixer::bind(const AnimationClip& clip) {
                 else
                     ++b.missing;
             }
+            if (b.missing != before) b.distinct = allDifferent(b.targets);
         }
         return b;
     }
@@ -74,11 +88,13 @@ const PoseMixer::Binding& PoseMixer::bind(const AnimationClip& clip) {
         b.targets.push_back(t ? targetFor(t, c.property) : -1);
         if (!t) ++b.missing;
     }
+    b.distinct = allDifferent(b.targets);
     bindings_.push_back(std::move(b));
     return bindings_.back();
 }
 
 void PoseMixer::begin() {
+    pending_ = {};
     if (stale_) rebind();
     for (int i : touched_) {
         targets_[i].weight = 0;
@@ -90,7 +106,54 @@ void PoseMixer::begin() {
 
 void PoseMixer::add(const AnimationClip& clip, float clipTime, float weight) {
     if (!(weight > 0) || !root_) return;
-    const Binding& b = bind(clip);
+    if (!pending_.clip && touched_.empty()) {
+        pending_ = {&clip, clipTime, weight};
+        return;
+    }
+    if (pending_.clip) {
+        const Pending first = pending_;
+        pending_ = {};
+        accumulate(*first.clip, bind(*first.clip), first.time, first.weight);
+    }
+    accumulate(clip, bind(clip), clipTime, weight);
+}
+
+void PoseMixer::writeAlone(const AnimationClip& clip, const Binding& b, float clipTime) {
+    // What accumulate and apply do for one clip at weight 1, without the sums: each sum starts at
+    // zero, and adding the sample to zero is kept (it turns a -0 into 0, as the sum does).
+    const std::vector<ClipCurve>& curves = clip.curves();
+    int searched = -1;
+    ClipCurve::Segment at;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const int ti = b.targets[i];
+        if (ti < 0 || curves[i].keyCount() == 0) continue;
+        const int times = b.timesOf[i];
+        if (times != searched || curves[times].keyCount() != curves[i].keyCount()) {
+            at = curves[i].locate(clipTime);
+            searched = curves[times].keyCount() == curves[i].keyCount() ? times : -1;
+        }
+        const Target& t = targets_[ti];
+        Transform* tr = t.transform.get();
+        if (!tr) {
+            stale_ = true;
+            continue;
+        }
+        if (t.property == CurveProperty::Rotation) {
+            Quaternion q = curves[i].sampleRotation(at);
+            if (Quaternion::dot(t.restRotation, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
+            tr->setLocalRotation({0.f + q.x, 0.f + q.y, 0.f + q.z, 0.f + q.w});
+            continue;
+        }
+        const Vector3 v = curves[i].sampleVector(at);
+        const Vector3 sum{0.f + v.x, 0.f + v.y, 0.f + v.z};
+        if (t.property == CurveProperty::Position)
+            tr->setLocalPosition(sum);
+        else
+            tr->setLocalScale(sum);
+    }
+}
+
+void PoseMixer::accumulate(const AnimationClip& clip, const Binding& b, float clipTime, float weight) {
     const std::vector<ClipCurve>& curves = clip.curves();
     int searched = -1;  // the curve whose key search `at` holds
     ClipCurve::Segment at;
@@ -119,6 +182,16 @@ void PoseMixer::add(const AnimationClip& clip, float clipTime, float weight) {
 }
 
 void PoseMixer::apply() {
+    if (pending_.clip) {
+        const Pending only = pending_;
+        pending_ = {};
+        const Binding& b = bind(*only.clip);
+        if (only.weight == 1 && touched_.empty() && b.distinct) {
+            writeAlone(*only.clip, b, only.time);
+            return;
+        }
+        accumulate(*only.clip, b, only.time, only.weight);
+    }
     for (int i : touched_) {
         Target& t = targets_[i];
         Transform* tr = t.transform.get();
