@@ -237,37 +237,84 @@ bool PhysicsWorld::Impl::nearestOf(const std::vector<uint32_t>& ids, const btVec
     return !nearest.object || second - nearest.fraction > tieFraction;
 }
 
+BodyBoundsGrid::Body PhysicsWorld::Impl::boundsOf(const btCollisionObject& obj) const {
+    // The layer bits and trigger flag Bullet's ray filter (wanted) reads, around the shape where
+    // it stands now.
+    btVector3 lo, hi;
+    const btCollisionShape* shape = obj.getCollisionShape();
+    const btTransform& pose = obj.getWorldTransform();
+    shape->getAabb(pose, lo, hi);
+    BodyBoundsGrid::Body b;
+    b.box = {fromBt(lo), fromBt(hi)};
+    b.layers = static_cast<uint32_t>(obj.getBroadphaseHandle()->m_collisionFilterGroup);
+    b.trigger = (obj.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    b.id = static_cast<uint32_t>(obj.getUserIndex());
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        // The margin lies inside a box's faces: with it, the box is its whole size.
+        b.turned = true;
+        b.center = fromBt(pose.getOrigin());
+        for (int a = 0; a < 3; ++a) b.axes[a] = fromBt(pose.getBasis().getColumn(a));
+        b.half = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    }
+    return b;
+}
+
+void PhysicsWorld::Impl::boundsMoved(uint32_t index) {
+    // The list has room for every body the last gathering saw; past that (or for a body added
+    // since, which set boundsWhole anyway) everything is gathered.
+    if (!boundsWhole) {
+        if (index >= movedMark.size() || movedBodies.size() == movedBodies.capacity()) {
+            boundsWhole = true;
+        } else if (!movedMark[index]) {
+            movedMark[index] = 1;
+            movedBodies.push_back(index);
+        }
+    }
+    boundsStale.store(true, std::memory_order_release);
+}
+
+bool PhysicsWorld::Impl::gatherMoved() const {
+    bool cellsChanged = false;
+    for (uint32_t index : movedBodies) {
+        const BodyRecord& rec = bodies[index];
+        if (!rec.alive || !rec.inWorld || !rec.object->getBroadphaseHandle()) return false;
+        const int32_t slot = boundsSlot[index];
+        if (slot < 0) {
+            if (rec.isTerrain()) continue;  // rays meet terrains on their own
+            return false;
+        }
+        const BodyBoundsGrid::Body b = boundsOf(*rec.object);
+        boundsScratch[size_t(slot)] = b;
+        if (!cellsChanged && !bounds.update(size_t(slot), b)) cellsChanged = true;
+    }
+    if (cellsChanged) bounds.rebuild(boundsScratch);
+    return true;
+}
+
 const BodyBoundsGrid& PhysicsWorld::Impl::bodyBounds() const {
     if (boundsStale.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(boundsMutex);
         if (boundsStale.load(std::memory_order_relaxed)) {
-            // Every object Bullet's ray test could look at, with the layer bits and trigger flag
-            // its filter (wanted) reads, around the shape where it stands now.
-            boundsScratch.clear();
-            const btCollisionObjectArray& objects = world->getCollisionObjectArray();
-            for (int i = 0; i < objects.size(); ++i) {
-                const btCollisionObject* obj = objects[i];
-                const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
-                if (!proxy || obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) continue;
-                btVector3 lo, hi;
-                const btCollisionShape* shape = obj->getCollisionShape();
-                const btTransform& pose = obj->getWorldTransform();
-                shape->getAabb(pose, lo, hi);
-                BodyBoundsGrid::Body b;
-                b.box = {fromBt(lo), fromBt(hi)};
-                b.layers = static_cast<uint32_t>(proxy->m_collisionFilterGroup);
-                b.trigger = (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-                b.id = static_cast<uint32_t>(obj->getUserIndex());
-                if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-                    // The margin lies inside a box's faces: with it, the box is its whole size.
-                    b.turned = true;
-                    b.center = fromBt(pose.getOrigin());
-                    for (int a = 0; a < 3; ++a) b.axes[a] = fromBt(pose.getBasis().getColumn(a));
-                    b.half = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+            if (boundsWhole || !gatherMoved()) {
+                // Every object Bullet's ray test could look at.
+                boundsScratch.clear();
+                boundsSlot.assign(bodies.size(), -1);
+                const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+                for (int i = 0; i < objects.size(); ++i) {
+                    const btCollisionObject* obj = objects[i];
+                    if (!obj->getBroadphaseHandle() || obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+                        continue;
+                    boundsSlot[size_t(obj->getUserIndex())] = int32_t(boundsScratch.size());
+                    boundsScratch.push_back(boundsOf(*obj));
                 }
-                boundsScratch.push_back(b);
+                bounds.rebuild(boundsScratch);
+                movedMark.assign(bodies.size(), 0);
+                movedBodies.reserve(bodies.size());
+                boundsWhole = false;
+            } else {
+                for (uint32_t index : movedBodies) movedMark[index] = 0;
             }
-            bounds.rebuild(boundsScratch);
+            movedBodies.clear();
             boundsStale.store(false, std::memory_order_release);
         }
     }

@@ -627,7 +627,7 @@ void PhysicsWorld::setPose(BodyId id, Vector3 position, Quaternion rotation) {
     }
     if (rec->inWorld) {
         impl_->world->updateSingleAabb(rec->object.get());
-        impl_->boundsChanged();
+        impl_->boundsMoved(id.index);
     }
 }
 
