@@ -26,8 +26,8 @@ constexpr float kGroundReach = 1.5f;
 // (an animal's zone colliders).
 bool notGround(void* owner, const void* self) {
     auto* c = static_cast<Collider*>(owner);
-    if (!c || c->attachedRigidbody() || dynamic_cast<CharacterController*>(c)) return true;
-    return self && c->transform()->isChildOf(static_cast<const Transform*>(self));
+    if (!c || (self && c->transform()->isChildOf(static_cast<const Transform*>(self)))) return true;  // the most often
+    return c->attachedRigidbody() || dynamic_cast<CharacterController*>(c);
 }
 
 // The ground under a point: the nearest static collider below that is ground for the agent.
