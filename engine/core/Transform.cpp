@@ -118,7 +118,12 @@ Quaternion Transform::rotation() const {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    if (scaleEpoch_ != poseEpoch_) {
+        worldScale_ = Vector3::scale(parent_->lossyScale(), localScale_);
+        scaleEpoch_ = poseEpoch_;
+    }
+    return worldScale_;
 }
 
 void Transform::setPosition(Vector3 p) {

@@ -39,7 +39,8 @@ TEST_F(TransformTest, WorldPoseThroughThreeLevels) {
     EXPECT_TRUE(near(leaf->position(), {0, -2, -2}));
 }
 
-// World rotations are kept between asks: every kind of change above a transform shows at once.
+// World rotations and scales are kept between asks: every kind of change above a transform shows
+// at once.
 TEST_F(TransformTest, AWorldRotationAskedBeforeFollowsEveryChangeAboveIt) {
     const Quaternion start = Quaternion::euler(90, 90, 0);
     ASSERT_TRUE(sameRotation(leaf->rotation(), start));
@@ -54,6 +55,12 @@ TEST_F(TransformTest, AWorldRotationAskedBeforeFollowsEveryChangeAboveIt) {
     EXPECT_TRUE(sameRotation(leaf->rotation(), Quaternion::euler(0, 45, 0)));
     other->setLocalEulerAngles({0, -45, 0});  // and that one turns
     EXPECT_TRUE(sameRotation(leaf->rotation(), Quaternion::euler(0, -45, 0)));
+    // World scales are kept the same way.
+    EXPECT_TRUE(near(leaf->lossyScale(), {1, 1, 1}));
+    other->setLocalScale({3, 3, 3});
+    EXPECT_TRUE(near(leaf->lossyScale(), {3, 3, 3}));
+    mid->setParent(root, false);
+    EXPECT_TRUE(near(leaf->lossyScale(), {2, 2, 2}));
 }
 
 TEST_F(TransformTest, SettingWorldPoseOfAChildWritesTheMatchingLocalPose) {
