@@ -53,14 +53,33 @@ private:
         int missing;
         // Per curve: the first curve with the same key times, whose key search it shares.
         std::vector<int> timesOf;
+        bool distinct = false;  // no two curves drive the same target
+        // What a frame does, curve by curve: the curves that drive a target and have keys, in
+        // order, each with whether it searches its keys or takes the search of the one before.
+        struct Step {
+            const ClipCurve* curve;
+            int target;
+            bool locate;
+        };
+        std::vector<Step> steps;
+    };
+    // The first clip added in a frame waits here: when it stays the only one, at weight 1, apply()
+    // writes its samples straight to the transforms (the blend would give the same values).
+    struct Pending {
+        const AnimationClip* clip = nullptr;
+        float time = 0, weight = 0;
     };
     const Binding& bind(const AnimationClip& clip);
+    static void planSteps(const AnimationClip& clip, Binding& b);
     int targetFor(Transform* t, CurveProperty p);
+    void accumulate(const Binding& b, float clipTime, float weight);
+    void writeAlone(const Binding& b, float clipTime);
 
     Ref<Transform> root_;
     std::vector<Target> targets_;
     std::vector<Binding> bindings_;
     std::vector<int> touched_;
+    Pending pending_;
     bool stale_ = false;
     unsigned generation_ = 0;
 };

@@ -84,6 +84,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     if (parent_) parent_->detachChildInternal(this);
     parent_ = parent;
+    ++poseEpoch_;
     if (parent) parent->children_.push_back(this);
     GameObject::structureChanged();
     // A hierarchy lives in one scene: the child and its own children move to the parent's.
@@ -108,11 +109,21 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationEpoch_ != poseEpoch_) {
+        worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+        rotationEpoch_ = poseEpoch_;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    if (scaleEpoch_ != poseEpoch_) {
+        worldScale_ = Vector3::scale(parent_->lossyScale(), localScale_);
+        scaleEpoch_ = poseEpoch_;
+    }
+    return worldScale_;
 }
 
 void Transform::setPosition(Vector3 p) {

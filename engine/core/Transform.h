@@ -80,7 +80,19 @@ public:
     void detachChildInternal(Transform* child);
 
 private:
-    void touch() { ++version_; }
+    void touch() {
+        ++version_;
+        ++poseEpoch_;
+    }
+
+    // World rotations and scales are kept once worked out, for as long as no transform anywhere
+    // has changed its pose or parent since (the colliders under an animal's bones ask for many of
+    // the same parents one after another, and every collider asks for its scale every step): the
+    // values are the ones the walk up the parents gives.
+    static inline uint64_t poseEpoch_ = 1;
+    mutable uint64_t rotationEpoch_ = 0, scaleEpoch_ = 0;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
 
     Vector3 localPosition_;
     Quaternion localRotation_;

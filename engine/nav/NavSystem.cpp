@@ -22,26 +22,31 @@ namespace {
 // over the ground it was baked from.
 constexpr float kGroundReach = 1.5f;
 
-// The ground under a point: the nearest static collider below (not a body, not a controller, not
-// one of the agent's own, as an animal's zone colliders are).
+// What is not ground for an agent: a body, a controller, or one of the agent's own colliders
+// (an animal's zone colliders).
+bool notGround(void* owner, const void* self) {
+    auto* c = static_cast<Collider*>(owner);
+    if (!c || (self && c->transform()->isChildOf(static_cast<const Transform*>(self)))) return true;  // the most often
+    return c->attachedRigidbody() || dynamic_cast<CharacterController*>(c);
+}
+
+// The ground under a point: the nearest static collider below that is ground for the agent.
+// What is not is left out of the ray's tests altogether.
 bool groundUnder(PhysicsSystem* physics, Vector3 p, const Transform* self, float& y, std::vector<BodyHit>& scratch) {
     if (!physics) return false;
     physics->world().raycastAll(p + Vector3{0, kGroundReach, 0}, Vector3::down(), 2 * kGroundReach, kAllLayers,
-                                TriggerQuery::Ignore, scratch);
-    for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
-        auto* c = static_cast<Collider*>(it->owner);
-        if (!c || c->attachedRigidbody() || dynamic_cast<CharacterController*>(c)) continue;
-        if (self && c->transform()->isChildOf(self)) continue;
-        y = it->point.y;
-        return true;
-    }
-    return false;
+                                TriggerQuery::Ignore, scratch, OwnerFilter{&notGround, self});
+    if (scratch.empty()) return false;
+    y = scratch.back().point.y;  // nearest last
+    return true;
 }
 
 }  // namespace
 
 NavSystem::NavSystem(std::filesystem::path cacheFolder, std::filesystem::path shippedFolder)
-    : cacheFolder_(std::move(cacheFolder)), shippedFolder_(std::move(shippedFolder)) {}
+    : cacheFolder_(std::move(cacheFolder)), shippedFolder_(std::move(shippedFolder)) {
+    groundHits_.reserve(16);  // more than a ray under an agent meets: no frame grows it
+}
 
 NavSystem::~NavSystem() {
     for (NavMeshAgent* a : agents_) a->leaveCrowd();

@@ -13,6 +13,9 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kMaxCellsPerBody = 16;
 // Cells along the grid's longer side, at most.
 constexpr int kMaxCellsPerAxis = 128;
+// Boxes update() may move out of their cells into the list tried for every segment before the
+// next rebuild.
+constexpr int kMaxMovedOut = 16;
 // How far, in cells, a segment's span over a row is widened against rounding.
 constexpr float kSpanPad = 0.01f;
 
@@ -24,6 +27,33 @@ inline float largest(Vector3 v) { return std::max(std::max(std::fabs(v.x), std::
 
 }  // namespace
 
+BodyBoundsGrid::Entry BodyBoundsGrid::entryOf(const Body& b) {
+    Entry e{b.box.min, b.box.max, b.layers, b.trigger};
+    // Widened for the exact tests' own tolerance (a hit may lie a hair outside the box)
+    // and for rounding far from the origin; a box without finite bounds covers everything.
+    bool finite = true;
+    for (int a = 0; a < 3; ++a) {
+        if (!std::isfinite(e.min[a]) || !std::isfinite(e.max[a]) || !(e.min[a] <= e.max[a])) finite = false;
+    }
+    if (!finite) {
+        e.min = {-kInf, -kInf, -kInf};
+        e.max = {kInf, kInf, kInf};
+    } else {
+        const float pad = 0.01f + 1e-5f * std::max(largest(e.min), largest(e.max));
+        e.min -= Vector3{pad, pad, pad};
+        e.max += Vector3{pad, pad, pad};
+    }
+    return e;
+}
+
+// The cells a finite entry covers; none (x1 < x0) when it covers too many to be kept in them.
+BodyBoundsGrid::Span BodyBoundsGrid::spanOf(const Entry& e) const {
+    const Span cells{cellOf((e.min.x - originX_) * invCell_, cellsX_), cellOf((e.max.x - originX_) * invCell_, cellsX_),
+                     cellOf((e.min.z - originZ_) * invCell_, cellsZ_), cellOf((e.max.z - originZ_) * invCell_, cellsZ_)};
+    if ((cells.x1 - cells.x0 + 1) * (cells.z1 - cells.z0 + 1) > kMaxCellsPerBody) return {0, -1, 0, -1};
+    return cells;
+}
+
 void BodyBoundsGrid::rebuild(const std::vector<Body>& bodies) {
     bodies_ = bodies;
     entries_.clear();
@@ -34,25 +64,15 @@ void BodyBoundsGrid::rebuild(const std::vector<Body>& bodies) {
     min_ = {kInf, kInf, kInf};
     max_ = {-kInf, -kInf, -kInf};
     for (const Body& b : bodies) {
-        Entry e{b.box.min, b.box.max, b.layers, b.trigger};
-        // Widened for the exact tests' own tolerance (a hit may lie a hair outside the box)
-        // and for rounding far from the origin; a box without finite bounds covers everything.
-        bool finite = true;
-        for (int a = 0; a < 3; ++a) {
-            if (!std::isfinite(e.min[a]) || !std::isfinite(e.max[a]) || !(e.min[a] <= e.max[a])) finite = false;
-        }
-        if (!finite) {
-            e.min = {-kInf, -kInf, -kInf};
-            e.max = {kInf, kInf, kInf};
-        } else {
-            const float pad = 0.01f + 1e-5f * std::max(largest(e.min), largest(e.max));
-            e.min -= Vector3{pad, pad, pad};
-            e.max += Vector3{pad, pad, pad};
+        const Entry e = entryOf(b);
+        if (std::isfinite(e.min.x)) {
             min_ = {std::min(min_.x, e.min.x), std::min(min_.y, e.min.y), std::min(min_.z, e.min.z)};
             max_ = {std::max(max_.x, e.max.x), std::max(max_.y, e.max.y), std::max(max_.z, e.max.z)};
         }
         entries_.push_back(e);
     }
+    spans_.clear();
+    movedOut_ = 0;
     if (entries_.empty()) return;
 
     // About two cells a side for each body's square root, so a cell holds a body or two.
@@ -65,27 +85,25 @@ void BodyBoundsGrid::rebuild(const std::vector<Body>& bodies) {
     cellsX_ = std::clamp(int(spanX * invCell_) + 1, 1, kMaxCellsPerAxis + 1);
     cellsZ_ = std::clamp(int(spanZ * invCell_) + 1, 1, kMaxCellsPerAxis + 1);
 
+    // Room for the most cells and cell entries this many boxes can take, so that boxes moving
+    // about never make a later rebuild allocate.
+    cellStart_.reserve(size_t(target + 1) * size_t(target + 1) + 1);
+    cellEntries_.reserve(entries_.size() * kMaxCellsPerBody);
     // Counted, then placed: cellStart_ holds each cell's count first, then where its run starts.
     spans_.resize(entries_.size());
     cellStart_.assign(size_t(cellsX_) * cellsZ_ + 1, 0);
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         Span& s = spans_[i];
-        s = {0, -1, 0, -1};
-        if (!std::isfinite(e.min.x)) {
+        s = std::isfinite(e.min.x) ? spanOf(e) : Span{0, -1, 0, -1};
+        if (s.x1 < s.x0) {
             wide_.push_back(uint32_t(i));
             continue;
         }
-        const Span cells{cellOf((e.min.x - originX_) * invCell_, cellsX_), cellOf((e.max.x - originX_) * invCell_, cellsX_),
-                         cellOf((e.min.z - originZ_) * invCell_, cellsZ_), cellOf((e.max.z - originZ_) * invCell_, cellsZ_)};
-        if ((cells.x1 - cells.x0 + 1) * (cells.z1 - cells.z0 + 1) > kMaxCellsPerBody) {
-            wide_.push_back(uint32_t(i));
-            continue;
-        }
-        s = cells;
         for (int z = s.z0; z <= s.z1; ++z)
             for (int x = s.x0; x <= s.x1; ++x) cellStart_[size_t(z) * cellsX_ + x + 1]++;
     }
+    wide_.reserve(wide_.size() + kMaxMovedOut);  // update() allocates nothing
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellEntries_.resize(cellStart_.back());
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
@@ -94,6 +112,32 @@ void BodyBoundsGrid::rebuild(const std::vector<Body>& bodies) {
         for (int z = s.z0; z <= s.z1; ++z)
             for (int x = s.x0; x <= s.x1; ++x) cellEntries_[fill_[size_t(z) * cellsX_ + x]++] = uint32_t(i);
     }
+}
+
+bool BodyBoundsGrid::update(size_t i, const Body& body) {
+    if (i >= spans_.size()) return false;
+    const Span& old = spans_[i];
+    const Entry e = entryOf(body);
+    // A box that stays in the same cells and, across the ground, inside the box around them all
+    // (the cells and visit()'s early answers are laid out from it; its heights are not used) is
+    // changed in place. One tried for every segment (wide_, which visit() tries before any early
+    // answer) stays there. Another moves there, a few of them between rebuilds; the cells it
+    // leaves still name it, so visit() may try it twice, which changes no answer.
+    bool inPlace = old.x1 < old.x0;
+    if (!inPlace && std::isfinite(e.min.x) && e.min.x >= min_.x && e.max.x <= max_.x && e.min.z >= min_.z &&
+        e.max.z <= max_.z) {
+        const Span now = spanOf(e);
+        inPlace = now.x0 == old.x0 && now.x1 == old.x1 && now.z0 == old.z0 && now.z1 == old.z1;
+    }
+    if (!inPlace) {
+        if (movedOut_ >= kMaxMovedOut) return false;
+        ++movedOut_;
+        spans_[i] = {0, -1, 0, -1};
+        wide_.push_back(uint32_t(i));
+    }
+    entries_[i] = e;
+    bodies_[i] = body;
+    return true;
 }
 
 bool BodyBoundsGrid::touches(const Entry& e, const Segment& s) {

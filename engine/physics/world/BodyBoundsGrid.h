@@ -26,6 +26,10 @@ public:
 
     // Replaces what the grid holds, keeping its storage for the next time.
     void rebuild(const std::vector<Body>& bodies);
+    // Puts body `i` (its place in the list rebuild() was given) where it is now; false when only
+    // a rebuild can (the grid is then unchanged). Either way the grid meets the same bodies as a
+    // rebuild would (gather may list them in another order).
+    bool update(size_t i, const Body& body);
 
     // Whether the segment from `from` to `to` touches the box of a body that a ray with `mask`
     // (and `hitTriggers`) sees.
@@ -43,6 +47,9 @@ private:
         Vector3 from, d, invD;  // invD: 1 / d on each axis where d is not 0
         float pad;              // the segment's own rounding, added to every box
     };
+    static Entry entryOf(const Body& b);
+    struct Span;
+    Span spanOf(const Entry& e) const;
     static bool touches(const Entry& e, const Segment& s);
     static bool touchesTurned(const Body& b, const Segment& s);
     // Calls `seen(index)` for the entries the segment touches until it answers true; answers
@@ -59,11 +66,12 @@ private:
     // Cells row by row (Z rows of X cells): cellStart_[c] .. cellStart_[c + 1] index into
     // cellEntries_. Boxes covering many cells are kept apart in wide_ and tried for every segment.
     std::vector<uint32_t> cellStart_, cellEntries_, wide_;
+    int movedOut_ = 0;  // boxes update() moved out of their cells into wide_ since the rebuild
     int cellsX_ = 0, cellsZ_ = 0;
     float originX_ = 0, originZ_ = 0;
     float cellSize_ = 1, invCell_ = 1;
     Vector3 min_, max_;  // around every entry
-    std::vector<Span> spans_;     // scratch of rebuild()
+    std::vector<Span> spans_;     // each entry's cells (none when in wide_), kept for update()
     std::vector<uint32_t> fill_;  // scratch of rebuild()
 };
 

@@ -17,4 +17,12 @@ struct BodyHit {
 // Whether a ray query meets trigger bodies.
 enum class TriggerQuery { Hit, Ignore };
 
+// Bodies a ray query leaves out by their owner (BodyDesc::owner), before any exact test:
+// `skip(owner, context)` answers true for those. Without `skip` nothing is left out.
+struct OwnerFilter {
+    bool (*skip)(void* owner, const void* context) = nullptr;
+    const void* context = nullptr;
+    bool leavesOut(void* owner) const { return skip && skip(owner, context); }
+};
+
 }  // namespace hunt

@@ -83,10 +83,14 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         btVector3 normal;
         bool ours = false;  // from our own cast of a box, sphere or capsule rather than Bullet's
     };
-    AllRays(uint32_t m, bool t, std::vector<Entry>& e) : mask(m), hitTriggers(t), entries(e) {
+    AllRays(uint32_t m, bool t, std::vector<Entry>& e, const PhysicsWorld::Impl& w, OwnerFilter f)
+        : mask(m), hitTriggers(t), entries(e), world(w), filter(f) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return wanted(proxy, mask, hitTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return wanted(proxy, mask, hitTriggers) &&
+               !filter.leavesOut(world.recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)).owner);
+    }
     // Keeps the nearest hit of each body (a terrain may be crossed more than once); leaves
     // m_closestHitFraction at 1 so every body along the ray is reported.
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -108,6 +112,8 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool hitTriggers;
     std::vector<Entry>& entries;
+    const PhysicsWorld::Impl& world;
+    OwnerFilter filter;
 };
 
 // Boxes, spheres and capsules as a core box and a margin (see RoundedBoxRay.h); false for others.
@@ -130,6 +136,15 @@ bool roundedShape(const btCollisionShape* shape, RoundedBox& out) {
     }
     out.margin = shape->getMargin();
     return true;
+}
+
+// Lists kept by each thread from query to query, made with room for more bodies along one ray
+// than a scene's rays meet, so that a ray meeting more than any before it allocates nothing.
+template <class T>
+std::vector<T> scratchList() {
+    std::vector<T> v;
+    v.reserve(64);
+    return v;
 }
 
 inline float largest(const btVector3& v) { return std::max(std::max(std::fabs(v.x()), std::fabs(v.y())), std::fabs(v.z())); }
@@ -222,37 +237,84 @@ bool PhysicsWorld::Impl::nearestOf(const std::vector<uint32_t>& ids, const btVec
     return !nearest.object || second - nearest.fraction > tieFraction;
 }
 
+BodyBoundsGrid::Body PhysicsWorld::Impl::boundsOf(const btCollisionObject& obj) const {
+    // The layer bits and trigger flag Bullet's ray filter (wanted) reads, around the shape where
+    // it stands now.
+    btVector3 lo, hi;
+    const btCollisionShape* shape = obj.getCollisionShape();
+    const btTransform& pose = obj.getWorldTransform();
+    shape->getAabb(pose, lo, hi);
+    BodyBoundsGrid::Body b;
+    b.box = {fromBt(lo), fromBt(hi)};
+    b.layers = static_cast<uint32_t>(obj.getBroadphaseHandle()->m_collisionFilterGroup);
+    b.trigger = (obj.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    b.id = static_cast<uint32_t>(obj.getUserIndex());
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        // The margin lies inside a box's faces: with it, the box is its whole size.
+        b.turned = true;
+        b.center = fromBt(pose.getOrigin());
+        for (int a = 0; a < 3; ++a) b.axes[a] = fromBt(pose.getBasis().getColumn(a));
+        b.half = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    }
+    return b;
+}
+
+void PhysicsWorld::Impl::boundsMoved(uint32_t index) {
+    // The list has room for every body the last gathering saw; past that (or for a body added
+    // since, which set boundsWhole anyway) everything is gathered.
+    if (!boundsWhole) {
+        if (index >= movedMark.size() || movedBodies.size() == movedBodies.capacity()) {
+            boundsWhole = true;
+        } else if (!movedMark[index]) {
+            movedMark[index] = 1;
+            movedBodies.push_back(index);
+        }
+    }
+    boundsStale.store(true, std::memory_order_release);
+}
+
+bool PhysicsWorld::Impl::gatherMoved() const {
+    bool cellsChanged = false;
+    for (uint32_t index : movedBodies) {
+        const BodyRecord& rec = bodies[index];
+        if (!rec.alive || !rec.inWorld || !rec.object->getBroadphaseHandle()) return false;
+        const int32_t slot = boundsSlot[index];
+        if (slot < 0) {
+            if (rec.isTerrain()) continue;  // rays meet terrains on their own
+            return false;
+        }
+        const BodyBoundsGrid::Body b = boundsOf(*rec.object);
+        boundsScratch[size_t(slot)] = b;
+        if (!cellsChanged && !bounds.update(size_t(slot), b)) cellsChanged = true;
+    }
+    if (cellsChanged) bounds.rebuild(boundsScratch);
+    return true;
+}
+
 const BodyBoundsGrid& PhysicsWorld::Impl::bodyBounds() const {
     if (boundsStale.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(boundsMutex);
         if (boundsStale.load(std::memory_order_relaxed)) {
-            // Every object Bullet's ray test could look at, with the layer bits and trigger flag
-            // its filter (wanted) reads, around the shape where it stands now.
-            boundsScratch.clear();
-            const btCollisionObjectArray& objects = world->getCollisionObjectArray();
-            for (int i = 0; i < objects.size(); ++i) {
-                const btCollisionObject* obj = objects[i];
-                const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
-                if (!proxy || obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) continue;
-                btVector3 lo, hi;
-                const btCollisionShape* shape = obj->getCollisionShape();
-                const btTransform& pose = obj->getWorldTransform();
-                shape->getAabb(pose, lo, hi);
-                BodyBoundsGrid::Body b;
-                b.box = {fromBt(lo), fromBt(hi)};
-                b.layers = static_cast<uint32_t>(proxy->m_collisionFilterGroup);
-                b.trigger = (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-                b.id = static_cast<uint32_t>(obj->getUserIndex());
-                if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-                    // The margin lies inside a box's faces: with it, the box is its whole size.
-                    b.turned = true;
-                    b.center = fromBt(pose.getOrigin());
-                    for (int a = 0; a < 3; ++a) b.axes[a] = fromBt(pose.getBasis().getColumn(a));
-                    b.half = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+            if (boundsWhole || !gatherMoved()) {
+                // Every object Bullet's ray test could look at.
+                boundsScratch.clear();
+                boundsSlot.assign(bodies.size(), -1);
+                const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+                for (int i = 0; i < objects.size(); ++i) {
+                    const btCollisionObject* obj = objects[i];
+                    if (!obj->getBroadphaseHandle() || obj->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE)
+                        continue;
+                    boundsSlot[size_t(obj->getUserIndex())] = int32_t(boundsScratch.size());
+                    boundsScratch.push_back(boundsOf(*obj));
                 }
-                boundsScratch.push_back(b);
+                bounds.rebuild(boundsScratch);
+                movedMark.assign(bodies.size(), 0);
+                movedBodies.reserve(bodies.size());
+                boundsWhole = false;
+            } else {
+                for (uint32_t index : movedBodies) movedMark[index] = 0;
             }
-            bounds.rebuild(boundsScratch);
+            movedBodies.clear();
             boundsStale.store(false, std::memory_order_release);
         }
     }
@@ -280,7 +342,7 @@ std::optional<BodyHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, 
     }
     // Bodies only where their boxes lie along the ray in front of the ground.
     const btVector3 end = object ? ray.from.lerp(ray.to, f) : ray.to;
-    thread_local std::vector<uint32_t> near;
+    thread_local std::vector<uint32_t> near = scratchList<uint32_t>();
     if (f > 0) impl_->bodyBounds().gather(fromBt(ray.from), fromBt(end), layerMask, hitTriggers, near);
     if (f > 0 && !near.empty()) {
         // A body wins only when strictly nearer than the ground, as an equal hit goes to the ground.
@@ -315,15 +377,15 @@ std::vector<BodyHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction,
 }
 
 void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                              TriggerQuery triggers, std::vector<BodyHit>& out) const {
+                              TriggerQuery triggers, std::vector<BodyHit>& out, OwnerFilter filter) const {
     out.clear();
     PreparedRay ray;
     if (!prepare(origin, direction, maxDistance, ray)) return;
-    thread_local std::vector<AllRays::Entry> entries;
+    thread_local std::vector<AllRays::Entry> entries = scratchList<AllRays::Entry>();
     entries.clear();
     const bool hitTriggers = triggers == TriggerQuery::Hit;
-    AllRays cb(layerMask, hitTriggers, entries);
-    thread_local std::vector<uint32_t> near;
+    AllRays cb(layerMask, hitTriggers, entries, *impl_, filter);
+    thread_local std::vector<uint32_t> near = scratchList<uint32_t>();
     impl_->bodyBounds().gather(fromBt(ray.from), fromBt(ray.to), layerMask, hitTriggers, near);
     if (!near.empty()) {
         // Each body keeps its own nearest hit and the list is sorted after, so the order the
@@ -332,6 +394,7 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
             for (uint32_t id : near) {
                 const btCollisionObject* obj = impl_->bodies[id].object.get();
                 if (!wanted(obj->getBroadphaseHandle(), layerMask, hitTriggers)) continue;
+                if (filter.leavesOut(impl_->bodies[id].owner)) continue;
                 float fraction;
                 btVector3 normal;
                 bool ours;
@@ -346,7 +409,8 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistan
         const BodyRecord& rec = impl_->bodies[t];
         float tf;
         btVector3 tn;
-        if (wanted(rec, layerMask, hitTriggers) && castTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
+        if (wanted(rec, layerMask, hitTriggers) && !filter.leavesOut(rec.owner) &&
+            castTerrain(rec, ray.from, ray.to, 1.0f, tf, tn))
             entries.push_back({rec.object.get(), tf, tn, false});
     }
     // Where one of our own casts comes within a hair of another hit, the order is Bullet's:

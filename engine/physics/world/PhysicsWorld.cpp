@@ -27,6 +27,8 @@ constexpr int kMostSubsteps = 8;
 // the solver's rounding and rolled away at a third of a metre a second.
 constexpr float kRollingFriction = 0.001f;
 
+constexpr float kBroadphaseMargin = 0.25f;  // metres; see Impl::Impl
+
 // Broad-phase pairs pass only where the layer matrix and the kinds of the two bodies allow.
 struct LayerFilter final : btOverlapFilterCallback {
     explicit LayerFilter(const PhysicsWorld::Impl& w) : impl(w) {}
@@ -55,6 +57,12 @@ int clampLayer(int layer) {
 // ---- Impl -------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() {
+    // How far Bullet's broad phase fattens a box beyond the body (its own default is 5 cm; one
+    // setting for the whole program). A body moved within that keeps its place in the tree and
+    // needs no new pair search: the zone colliders an animal carries on its bones move a few
+    // centimetres a step, and each new search walks both trees. Fatter boxes only propose more
+    // pairs and candidates, which the exact tests after them turn down.
+    gDbvtMargin = kBroadphaseMargin;
     matrix.fill(0xffffffffu);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
@@ -627,7 +635,7 @@ void PhysicsWorld::setPose(BodyId id, Vector3 position, Quaternion rotation) {
     }
     if (rec->inWorld) {
         impl_->world->updateSingleAabb(rec->object.get());
-        impl_->boundsChanged();
+        impl_->boundsMoved(id.index);
     }
 }
 

@@ -104,9 +104,10 @@ public:
     std::vector<BodyHit> raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                    uint32_t layerMask = kDefaultRaycastMask,
                                    TriggerQuery triggers = TriggerQuery::Hit) const;
-    // The same into a caller's list (cleared first), for callers that cast many rays.
+    // The same into a caller's list (cleared first), for callers that cast many rays; bodies
+    // that `filter` leaves out are not tested at all (cheaper than dropping their hits after).
     void raycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                    TriggerQuery triggers, std::vector<BodyHit>& out) const;
+                    TriggerQuery triggers, std::vector<BodyHit>& out, OwnerFilter filter = {}) const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

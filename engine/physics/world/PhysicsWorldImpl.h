@@ -116,8 +116,13 @@ struct PhysicsWorld::Impl {
 
     // The world boxes of every other body in Bullet's world, so that a ray passing none of them
     // leaves Bullet out (see PhysicsQueries.cpp). Whatever may add, remove or move a body marks
-    // them stale; the first ray after that gathers them afresh.
-    void boundsChanged() { boundsStale.store(true, std::memory_order_release); }
+    // them stale; the first ray after that gathers them afresh: all of them, or only the boxes of
+    // the bodies setPose moved when nothing else changed (boundsMoved).
+    void boundsChanged() {
+        boundsWhole = true;
+        boundsStale.store(true, std::memory_order_release);
+    }
+    void boundsMoved(uint32_t index);
     void markIfMoving();  // boundsChanged() if a dynamic body is awake
     const BodyBoundsGrid& bodyBounds() const;
     // Whether Bullet's tree has each of these bodies boxed where it stands now.
@@ -130,6 +135,12 @@ struct PhysicsWorld::Impl {
     mutable std::mutex boundsMutex;  // concurrent rays: one of them gathers
     mutable BodyBoundsGrid bounds;
     mutable std::vector<BodyBoundsGrid::Body> boundsScratch;
+    BodyBoundsGrid::Body boundsOf(const btCollisionObject& obj) const;
+    bool gatherMoved() const;  // false when every box must be gathered after all
+    mutable bool boundsWhole = true;
+    mutable std::vector<uint32_t> movedBodies;  // since the last gathering, each once (movedMark)
+    mutable std::vector<uint8_t> movedMark;     // per body index
+    mutable std::vector<int32_t> boundsSlot;    // per body index: its place in boundsScratch, or -1
 };
 
 }  // namespace hunt

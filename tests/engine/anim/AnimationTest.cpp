@@ -274,3 +274,50 @@ TEST_F(AnimationTest, TracksWithTheirOwnKeyTimesAreSampledOnThem) {
         EXPECT_EQ(body->localPosition(), c.curves()[1].sampleVector(k.time)) << k.time;
     }
 }
+
+// A clip played alone at full weight is written straight to the bones; that must give the pose
+// the blend gives (here the same clip added twice at half weight), to the bit.
+TEST_F(AnimationTest, AClipAloneGivesThePoseOfTheBlend) {
+    AnimationClip clip("Sway", WrapMode::Loop);
+    clip.addPositionKey("Bolt", 0, {0, 0, 0});
+    clip.addPositionKey("Bolt", 1, {0.3f, -0.2f, -1});
+    clip.addEulerKey("Body/Leg", 0, {10, 0, -5});
+    clip.addEulerKey("Body/Leg", 1, {0, 170, 30});  // far enough apart to be slerped
+    clip.addEulerKey("Body", 0, {0, 0, 0});
+    clip.addEulerKey("Body", 1, {0, -4, 0});
+    clip.addScaleKey("Bolt", 0, {1, 1, 1});
+    clip.addScaleKey("Bolt", 1, {2, 1, 0.5f});
+    GameObject* alone = makeRig();
+    GameObject* blended = makeRig();
+    PoseMixer one, two;
+    one.setRoot(alone->transform());
+    two.setRoot(blended->transform());
+    for (float t : {0.f, 0.37f, 0.5f, 0.91f}) {
+        one.begin();
+        one.add(clip, t, 1);
+        one.apply();
+        two.begin();
+        two.add(clip, t, 0.5f);
+        two.add(clip, t, 0.5f);
+        two.apply();
+        for (const char* path : {"Bolt", "Body", "Body/Leg"}) {
+            const Transform* a = alone->transform()->find(path);
+            const Transform* b = blended->transform()->find(path);
+            EXPECT_EQ(a->localPosition(), b->localPosition()) << path << " at " << t;
+            EXPECT_EQ(a->localScale(), b->localScale()) << path << " at " << t;
+            const Quaternion qa = a->localRotation(), qb = b->localRotation();
+            EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w) << path << " at " << t;
+        }
+    }
+    // Two tracks of one clip on the same property share it, alone as in any blend.
+    AnimationClip twice("Twice", WrapMode::Loop);
+    for (float z : {2.f, 4.f}) {
+        ClipCurve& c = twice.addCurve("Bolt", CurveProperty::Position);
+        c.times = {0};
+        c.vectors = {{0, 0, z}};
+    }
+    one.begin();
+    one.add(twice, 0, 1);
+    one.apply();
+    EXPECT_FLOAT_EQ(bolt(alone)->localPosition().z, 3);
+}

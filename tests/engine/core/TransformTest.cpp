@@ -39,6 +39,30 @@ TEST_F(TransformTest, WorldPoseThroughThreeLevels) {
     EXPECT_TRUE(near(leaf->position(), {0, -2, -2}));
 }
 
+// World rotations and scales are kept between asks: every kind of change above a transform shows
+// at once.
+TEST_F(TransformTest, AWorldRotationAskedBeforeFollowsEveryChangeAboveIt) {
+    const Quaternion start = Quaternion::euler(90, 90, 0);
+    ASSERT_TRUE(sameRotation(leaf->rotation(), start));
+    root->setLocalEulerAngles({0, 0, 0});  // the grandparent turns
+    EXPECT_TRUE(sameRotation(leaf->rotation(), Quaternion::euler(90, 0, 0)));
+    mid->setLocalRotation(Quaternion::identity());  // the parent turns
+    EXPECT_TRUE(sameRotation(leaf->rotation(), Quaternion::identity()));
+    Transform* other = engine.createObject("Other")->transform();
+    other->setLocalEulerAngles({0, 45, 0});
+    EXPECT_TRUE(sameRotation(leaf->rotation(), Quaternion::identity()));
+    mid->setParent(other, false);  // the parent moves under another
+    EXPECT_TRUE(sameRotation(leaf->rotation(), Quaternion::euler(0, 45, 0)));
+    other->setLocalEulerAngles({0, -45, 0});  // and that one turns
+    EXPECT_TRUE(sameRotation(leaf->rotation(), Quaternion::euler(0, -45, 0)));
+    // World scales are kept the same way.
+    EXPECT_TRUE(near(leaf->lossyScale(), {1, 1, 1}));
+    other->setLocalScale({3, 3, 3});
+    EXPECT_TRUE(near(leaf->lossyScale(), {3, 3, 3}));
+    mid->setParent(root, false);
+    EXPECT_TRUE(near(leaf->lossyScale(), {2, 2, 2}));
+}
+
 TEST_F(TransformTest, SettingWorldPoseOfAChildWritesTheMatchingLocalPose) {
     leaf->setPosition({5, 6, 7});
     leaf->setRotation(Quaternion::euler(10, 20, 30));

@@ -91,6 +91,54 @@ TEST(BodyBoundsGrid, NeverMissesABoxTheSegmentTouches) {
     EXPECT_GT(clear, 5000);
 }
 
+// Boxes put elsewhere one by one (a little, as bones move, or far, as a teleport) meet the same
+// segments as the same boxes in a grid built afresh.
+TEST(BodyBoundsGrid, BoxesMovedOneByOneMeetWhatARebuiltGridMeets) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> across(-60, 60), size(0.1f, 2), unit(-1, 1);
+    std::vector<BodyBoundsGrid::Body> bodies;
+    for (int i = 0; i < 150; ++i) {
+        const Vector3 c{across(rng), 3 * unit(rng), across(rng)}, h{size(rng), size(rng), size(rng)};
+        bodies.push_back(body(c - h, c + h, 1u << (i % 3), i % 9 == 0));
+        bodies.back().id = uint32_t(1000 + i);
+    }
+    BodyBoundsGrid grid;
+    grid.rebuild(bodies);
+    int updated = 0, refused = 0;
+    std::vector<uint32_t> got, want;
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 0; k < 12; ++k) {
+            const size_t i = size_t(rng() % bodies.size());
+            Vector3 shift{0.3f * unit(rng), 0.3f * unit(rng), 0.3f * unit(rng)};
+            if (k % 4 == 0) shift = {across(rng), 0, across(rng)};             // far across the field
+            if (round % 10 == 9 && k == 0) shift = {90 * unit(rng), 0, 90};  // out past its edge
+            bodies[i].box = {bodies[i].box.min + shift, bodies[i].box.max + shift};
+            if (grid.update(i, bodies[i])) {
+                ++updated;
+            } else {
+                ++refused;
+                grid.rebuild(bodies);
+            }
+        }
+        BodyBoundsGrid fresh;
+        fresh.rebuild(bodies);
+        for (int r = 0; r < 300; ++r) {
+            const Vector3 from{across(rng), 4 * unit(rng), across(rng)};
+            const Vector3 to = from + Vector3{unit(rng), 0.2f * unit(rng), unit(rng)} * (r % 2 ? 8.f : 120.f);
+            const uint32_t mask = r % 3 ? kAllLayers : 0b101;
+            grid.gather(from, to, mask, r % 2 == 0, got);
+            fresh.gather(from, to, mask, r % 2 == 0, want);
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            ASSERT_EQ(got, want) << "round " << round << ", segment " << r;
+            EXPECT_EQ(grid.mayMeet(from, to, mask, r % 2 == 0), !want.empty()) << "round " << round << ", segment " << r;
+        }
+    }
+    // Moves in place, into the boxes tried for every segment, and ones only a rebuild takes.
+    EXPECT_GT(updated, 100);
+    EXPECT_GT(refused, 3);
+}
+
 TEST(BodyBoundsGrid, MasksAndTriggersDecideWhichBoxesCount) {
     BodyBoundsGrid grid;
     grid.rebuild({body({-1, -1, 4}, {1, 1, 6}, 1u << 3, false), body({-1, -1, 9}, {1, 1, 11}, 1u << 4, true)});

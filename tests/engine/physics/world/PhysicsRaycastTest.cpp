@@ -105,6 +105,46 @@ TEST(PhysicsRaycast, TriggersAreHitUnlessTheQueryIgnoresThem) {
     EXPECT_EQ(w.raycastAll({0, 0, 0}, {0, 0, 1}, 10, kDefaultRaycastMask, TriggerQuery::Ignore).size(), 1u);
 }
 
+TEST(PhysicsRaycast, AllHitsLeaveOutWhatTheOwnerFilterSkips) {
+    int kept = 1, skipped = 2, ground = 3;
+    const auto skip = [](void* owner, const void* context) { return owner == context; };
+    // Without a moving body our own box casts answer; with one awake Bullet's ray test does.
+    for (bool moving : {false, true}) {
+        PhysicsWorld w;
+        addBox(w, {0, 0, 3}, 0, &skipped);
+        addBox(w, {0, 0, 6}, 0, &kept);
+        if (moving) {
+            BodyDesc d;
+            d.shape = ShapeDesc::box({0.5f, 0.5f, 0.5f});
+            d.position = {0, 0, 9};
+            d.motion = MotionType::Dynamic;
+            d.owner = &kept;
+            w.addBody(std::move(d));
+        }
+        BodyDesc t;
+        t.shape = ShapeDesc::heightfield(8, 8, 1.0f, 4.0f, std::vector<float>(64, 2.0f));
+        t.position = {-3, -1, 0};
+        t.owner = &ground;
+        w.addBody(std::move(t));
+        const size_t boxes = moving ? 3 : 2;
+
+        std::vector<BodyHit> hits;
+        w.raycastAll({0, 0, 0}, {0, 0, 1}, 40, kDefaultRaycastMask, TriggerQuery::Hit, hits);
+        EXPECT_EQ(hits.size(), boxes) << "moving " << moving;  // the ground lies below the ray
+        w.raycastAll({0, 0, 0}, {0, 0, 1}, 40, kDefaultRaycastMask, TriggerQuery::Hit, hits, OwnerFilter{skip, &skipped});
+        ASSERT_EQ(hits.size(), boxes - 1) << "moving " << moving;
+        for (const BodyHit& h : hits) EXPECT_EQ(h.owner, &kept);
+        EXPECT_NEAR(hits.back().distance, 5.5f, 1e-3f);
+
+        // Downwards onto the ground, which the filter can leave out as well.
+        w.raycastAll({0, 3, 20}, {0, -1, 0}, 5, kDefaultRaycastMask, TriggerQuery::Hit, hits);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_NEAR(hits[0].point.y, 1.0f, 1e-3f);
+        w.raycastAll({0, 3, 20}, {0, -1, 0}, 5, kDefaultRaycastMask, TriggerQuery::Hit, hits, OwnerFilter{skip, &ground});
+        EXPECT_TRUE(hits.empty());
+    }
+}
+
 TEST(PhysicsRaycast, DegenerateRaysMeetNothing) {
     PhysicsWorld w;
     addBox(w, {0, 0, 0});
