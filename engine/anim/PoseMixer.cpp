@@ -41,6 +41,9 @@ int PoseMixer::targetFor(Transform* t, CurveProperty p) {
     target.restVector = p == CurveProperty::Scale ? t->localScale() : t->localPosition();
     target.restRotation = t->localRotation();
     targets_.push_back(target);
+    // A frame touches each target at most once: room for all of them now, so the first blend
+    // of two clips, however late it comes, does not grow the list in the middle of a frame.
+    touched_.reserve(targets_.size());
     return static_cast<int>(targets_.size()) - 1;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneFile.h"
+#include "tests/support/CountingAllocator.h"
 
 using namespace hunt;
 using hunt::test::AnimFixture;
@@ -277,6 +278,32 @@ TEST_F(AnimationTest, TracksWithTheirOwnKeyTimesAreSampledOnThem) {
 
 // A clip played alone at full weight is written straight to the bones; that must give the pose
 // the blend gives (here the same clip added twice at half weight), to the bit.
+// A mixer that has played each clip alone (so both are bound) blends them for the first time
+// without allocating: the frame's list of touched bones has room from the binding on.
+TEST_F(AnimationTest, AFirstBlendAfterClipsPlayedAloneAllocatesNothing) {
+    AnimationClip walk("Walk", WrapMode::Loop), run("Run", WrapMode::Loop);
+    for (AnimationClip* c : {&walk, &run}) {
+        c->addPositionKey("Bolt", 0, {0, 0, 0});
+        c->addPositionKey("Bolt", 1, {0.3f, 0, 0});
+        c->addEulerKey("Body/Leg", 0, {10, 0, 0});
+        c->addEulerKey("Body/Leg", 1, {0, 40, 0});
+    }
+    GameObject* rig = makeRig();
+    PoseMixer mixer;
+    mixer.setRoot(rig->transform());
+    for (AnimationClip* c : {&walk, &run}) {
+        mixer.begin();
+        mixer.add(*c, 0.2f, 1);
+        mixer.apply();
+    }
+    const long before = test::allocationCount();
+    mixer.begin();
+    mixer.add(walk, 0.4f, 0.5f);
+    mixer.add(run, 0.4f, 0.5f);
+    mixer.apply();
+    EXPECT_EQ(test::allocationCount() - before, 0);
+}
+
 TEST_F(AnimationTest, AClipAloneGivesThePoseOfTheBlend) {
     AnimationClip clip("Sway", WrapMode::Loop);
     clip.addPositionKey("Bolt", 0, {0, 0, 0});
