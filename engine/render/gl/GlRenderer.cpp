@@ -43,6 +43,7 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     uint32_t version = 0;
+    size_t bytes = 0;  // storage the GL holds for it, all levels
     std::weak_ptr<const void> owner;  // empty for font atlases (owned by fonts we keep)
 };
 
@@ -50,6 +51,7 @@ struct GpuTexture {
 struct GpuSkyFaces {
     GLuint ids[6] = {};
     uint32_t version = 0;
+    size_t bytes = 0;
     std::weak_ptr<const CubeMap> owner;
 };
 
@@ -120,15 +122,20 @@ constexpr int kFlushTriangles = 10000;
 // The interface lists' room made at start: quads (glyphs included) and glyphs of one text.
 constexpr size_t kInterfaceQuadRoom = 2048;
 constexpr size_t kGlyphRoom = 512;
+// The largest face of a cube map uploaded for reflections. A reflection is a faint, curved
+// picture of the surroundings on a small object: a sky's 512-texel faces would cost the GL
+// 6 MB for what 128 texels show as well.
+constexpr int kReflectionFaceLimit = 128;
 
-// One level of the bound 2D texture; GL's first row is the bottom one.
-void uploadLevel(int level, const Bitmap& img) {
+// One level of the bound 2D texture; GL's first row is the bottom one. Returns its bytes.
+size_t uploadLevel(int level, const Bitmap& img) {
     std::vector<uint8_t> flipped(img.pixels.size());
     const size_t row = static_cast<size_t>(img.width) * 4;
     for (int y = 0; y < img.height; ++y)
         std::memcpy(&flipped[y * row], &img.pixels[(img.height - 1 - y) * row], row);
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
+    return flipped.size();
 }
 
 // Upper-left 3x3 of the inverse transpose, column-major, for normals.
@@ -168,6 +175,12 @@ struct GlRenderer::Impl {
     int unflushedTriangles = 0;
     FramePacer pacer;
     int uniformSets = 0;  // this frame's uniform values that reached the GL
+    size_t textureBytes = 0;  // storage of every texture held, as RenderStats reports it
+    // A texture's storage changed from `before` to `after` bytes.
+    void accountTexture(size_t& held, size_t after) {
+        textureBytes = textureBytes - held + after;
+        held = after;
+    }
     // What a frame is built from, kept between frames so that a steady frame allocates nothing.
     struct Entry {
         const DrawItem* item;
@@ -381,7 +394,7 @@ GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ++stats.textureUploads;
     const Bitmap& img = tex->image;
-    uploadLevel(0, img);
+    size_t bytes = uploadLevel(0, img);
     bool linear = tex->filter == TextureFilter::Linear;
     GLint wrap = tex->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -392,7 +405,7 @@ GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
         Bitmap level = MipChain::halved(img);
         const int levels = MipChain::levelCount(img.width, img.height);
         for (int l = 1; l < levels; ++l) {
-            uploadLevel(l, level);
+            bytes += uploadLevel(l, level);
             if (l + 1 < levels) level = MipChain::halved(level);
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -404,6 +417,7 @@ GLuint GlRenderer::Impl::textureFor(const std::shared_ptr<const Texture>& tex) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
+    accountTexture(g.bytes, bytes);
     g.version = tex->version();
     g.owner = tex;
     return g.id;
@@ -418,19 +432,29 @@ GLuint GlRenderer::Impl::cubeFor(const std::shared_ptr<const CubeMap>& cube) {
     glBindTexture(GL_TEXTURE_CUBE_MAP, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ++stats.textureUploads;
-    int size = cube->size();
+    const int size = cube->size();
+    int uploaded = size;  // halved as MipChain halves, until it fits
+    while (uploaded > kReflectionFaceLimit) uploaded = std::max(1, uploaded / 2);
     for (int f = 0; f < 6; ++f) {
         const Bitmap& img = cube->faces[f];
         if (img.width != size || img.height != size) {
             Log::warning("cube map faces differ in size");
-            std::vector<uint8_t> grey(static_cast<size_t>(size) * size * 4, 128);
-            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, grey.data());
+            std::vector<uint8_t> grey(static_cast<size_t>(uploaded) * uploaded * 4, 128);
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, uploaded, uploaded, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
             continue;
         }
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, img.pixels.data());
+        if (uploaded == size) {
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, img.pixels.data());
+            continue;
+        }
+        Bitmap smaller = MipChain::halved(img);
+        while (smaller.width > uploaded) smaller = MipChain::halved(smaller);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, uploaded, uploaded, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, smaller.pixels.data());
     }
+    accountTexture(g.bytes, static_cast<size_t>(uploaded) * uploaded * 4 * 6);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -449,16 +473,18 @@ const GpuSkyFaces* GlRenderer::Impl::skyFacesFor(const std::shared_ptr<const Cub
     if (fresh) glGenTextures(6, g.ids);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ++stats.textureUploads;
+    size_t bytes = 0;
     for (int f = 0; f < 6; ++f) {
         glBindTexture(GL_TEXTURE_2D, g.ids[f]);
         const Bitmap& face = cube->faces[f];
-        uploadLevel(0, face.empty() ? Bitmap(1, 1, {128, 128, 128, 255}) : face);
+        bytes += uploadLevel(0, face.empty() ? Bitmap(1, 1, {128, 128, 128, 255}) : face);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     }
+    accountTexture(g.bytes, bytes);
     g.version = cube->version();
     g.owner = cube;
     return &g;
@@ -473,6 +499,7 @@ GLuint GlRenderer::Impl::atlasFor(const GlyphAtlas& atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  atlas.coverage.data());
+    accountTexture(g.bytes, atlas.coverage.size());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -510,6 +537,7 @@ void GlRenderer::Impl::evictDead() {
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.owner.expired()) {
             glDeleteTextures(1, &it->second.id);
+            accountTexture(it->second.bytes, 0);
             it = textures.erase(it);
         } else {
             ++it;
@@ -518,6 +546,7 @@ void GlRenderer::Impl::evictDead() {
     for (auto it = skyFaces.begin(); it != skyFaces.end();) {
         if (it->second.owner.expired()) {
             glDeleteTextures(6, it->second.ids);
+            accountTexture(it->second.bytes, 0);
             it = skyFaces.erase(it);
         } else {
             ++it;
@@ -982,6 +1011,7 @@ void GlRenderer::render(const RenderFrame& frame) {
     d.drawInterface(frame);
     glBindVertexArray(0);
     d.stats.uniformSets = d.uniformSets;
+    d.stats.textureBytes = d.textureBytes;
     d.pacer.endFrame();
     if (++d.frameNumber % 60 == 0) d.evictDead();
 }

@@ -22,6 +22,7 @@ struct RenderStats {
     int textureUploads = 0;  // images (re)sent this frame
     int flushes = 0;         // pieces handed to the GL before the end of the frame
     int uniformSets = 0;     // uniform values sent (one unchanged from its program's last is not)
+    size_t textureBytes = 0; // storage the GL holds for all textures drawn so far and not freed
 };
 
 // Draws a RenderFrame with OpenGL ES 3 / GL 3.3 into the window's drawable: cameras by depth

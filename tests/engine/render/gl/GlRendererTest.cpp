@@ -235,6 +235,42 @@ TEST(GlRenderer, CubeMapSkyAndReflection) {
     EXPECT_GT(centre.r + centre.g + centre.b, 200);  // black base: only the reflection shows
 }
 
+// A cube map drawn only as a reflection reaches the GL at 128 texels a side, whatever its own
+// size, and still shows its colours; the same cube as the sky keeps its whole faces.
+TEST(GlRenderer, ReflectionsTakeASmallCopyOfTheirCubeAndTheSkyTheWholeFaces) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    auto cube = std::make_shared<CubeMap>(CubeMap::fromGradient(512, Color::blue(), Color::white(), Color::red()));
+    RenderFrame f;
+    RenderCamera cam;
+    cam.position = {0, 3, -3};
+    cam.rotation = Quaternion::lookRotation(Vector3(0, -3, 3).normalized());
+    f.cameras.push_back(cam);
+    DrawItem ball{MeshFactory::shared(Primitive::Sphere), Matrix4::scale({2, 2, 2}), {}, 0};
+    ball.material.cube = cube;
+    ball.material.reflection = 1;
+    ball.material.color = Color::black();
+    f.items.push_back(ball);
+    gl.renderer->render(f);
+    const size_t face = 128 * 128 * 4;
+    EXPECT_EQ(gl.renderer->stats().textureBytes, 6 * face);
+    const Bitmap big = gl.renderer->readPixels();
+    EXPECT_GT(big.pixel(32, 32).b, 150);  // the blue top of the cube, seen in the ball
+    EXPECT_LT(big.pixel(32, 32).r, 120);
+    // The same picture as a cube made at 128 texels a side.
+    f.items[0].material.cube =
+        std::make_shared<CubeMap>(CubeMap::fromGradient(128, Color::blue(), Color::white(), Color::red()));
+    gl.renderer->render(f);
+    EXPECT_LT(test::meanDifference(big, gl.renderer->readPixels()), 2.0);
+    f.items[0].material.cube = cube;
+    const size_t reflections = gl.renderer->stats().textureBytes;
+
+    f.sky.mode = SkyMode::CubeMap;
+    f.sky.cube = cube;
+    gl.renderer->render(f);
+    EXPECT_EQ(gl.renderer->stats().textureBytes - reflections, 6 * size_t(512 * 512 * 4));
+}
+
 // The sky shows each face of its cube where a cube-map look-up puts it, the right way up and
 // the right way round: ahead (+Z) a face red on its left, blue on its right and green along its
 // top; to the right (+X), up (+Y) and behind (-Z) their own colours.
