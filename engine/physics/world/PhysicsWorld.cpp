@@ -64,7 +64,14 @@ PhysicsWorld::Impl::Impl() {
     // pairs and candidates, which the exact tests after them turn down.
     gDbvtMargin = kBroadphaseMargin;
     matrix.fill(0xffffffffu);
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools start with room for 4,096 contact manifolds and collision algorithms,
+    // 4.4 MB written at once. A hunt makes none (its bodies are static or kinematic, and sweeps
+    // and rays need no manifold); a few rigid bodies at rest need one each. Past the pools Bullet
+    // allocates from the heap, as it would past its own defaults.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/world/PhysicsWorld.h"
 
@@ -48,6 +49,22 @@ TEST(RigidBody, FallsAndRestsOnABoxThenSleeps) {
     EXPECT_TRUE(w.isSleeping(crate));
     w.addForce(crate, {0, 100, 0}, ForceMode::Impulse);
     EXPECT_FALSE(w.isSleeping(crate));
+}
+
+// More resting contacts than the world keeps room for up front (256): every crate still lands
+// on the floor, none sinks through.
+TEST(RigidBody, ThreeHundredCratesAllRestOnTheFloor) {
+    PhysicsWorld w;
+    addFloor(w);
+    std::vector<BodyId> crates;
+    for (int i = 0; i < 300; ++i)
+        crates.push_back(addCrate(w, {-9.f + 1.2f * float(i % 16), 0.6f + 1.2f * float(i / 16 % 2),
+                                      -9.f + 1.2f * float(i / 32)}));
+    run(w, 150);
+    int resting = 0;
+    for (BodyId c : crates) resting += std::abs(w.position(c).y - 0.5f) < 0.05f ||
+                                       std::abs(w.position(c).y - 1.5f) < 0.05f;
+    EXPECT_EQ(resting, 300);
 }
 
 TEST(RigidBody, LayerMatrixLetsBodiesPassThrough) {
