@@ -3,17 +3,48 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/content/MipChain.h"
+
 namespace hunt {
 uint64_t nextTextureId();  // shared with Texture: GPU objects of both live in one cache space
 
 CubeMap::CubeMap() : id_(nextTextureId()) {}
-CubeMap::CubeMap(const CubeMap& o) : faces(o.faces), id_(nextTextureId()) {}
+CubeMap::CubeMap(const CubeMap& o) : faces(o.whole()), id_(nextTextureId()) {}
 CubeMap& CubeMap::operator=(const CubeMap& o) {
     if (this != &o) {
-        faces = o.faces;
+        faces = o.whole();
+        releasedSize_ = 0;
         markChanged();
     }
     return *this;
+}
+
+const std::array<Bitmap, 6>& CubeMap::whole() const {
+    if (releasedSize_ && reload_) {
+        faces = reload_();
+        releasedSize_ = 0;
+    }
+    return faces;
+}
+
+const std::array<Bitmap, 6>& CubeMap::atMost(int side) const {
+    if (size() <= side) return whole();
+    if (smallerVersion_ == version_ && smallerSide_ == side && !smaller_[0].empty()) return smaller_;
+    const std::array<Bitmap, 6>& big = whole();
+    for (int f = 0; f < 6; ++f) {
+        Bitmap level = MipChain::halved(big[f]);
+        while (level.width > side) level = MipChain::halved(level);
+        smaller_[f] = std::move(level);
+    }
+    smallerSide_ = side;
+    smallerVersion_ = version_;
+    return smaller_;
+}
+
+void CubeMap::releasePixels() const {
+    if (!reload_ || releasedSize_ || faces[0].empty()) return;
+    releasedSize_ = faces[0].width;
+    faces = {};
 }
 
 Vector3 CubeMap::direction(int face, int size, int x, int y) {

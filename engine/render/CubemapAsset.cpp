@@ -1,8 +1,38 @@
 #include "engine/render/CubemapAsset.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace hunt {
+namespace {
+
+// A face decoded from its bytes, or white (logged, naming the cube map) when it cannot be.
+Bitmap decodeFace(std::span<const uint8_t> bytes, int size, const std::string& cube, size_t f,
+                  std::string why) {
+    std::optional<Bitmap> face;
+    if (why.empty()) face = Bitmap::decode(bytes, &why);
+    if (face && (face->width != size || face->height != size)) {
+        face.reset();
+        why = "a face of another size than its header said";
+    }
+    if (face) return std::move(*face);
+    Log::warning("cube map " + cube + ", face " + std::to_string(f) + ": " + why + "; drawn white");
+    return Bitmap(size, size, {255, 255, 255, 255});
+}
+
+std::array<Bitmap, 6> decodeFiles(const std::array<std::string, 6>& files, int size, size_t limit,
+                                  const std::string& cube) {
+    std::array<Bitmap, 6> faces;
+    for (size_t f = 0; f < files.size(); ++f) {
+        std::string bytes, why;
+        if (!readRegularFile(files[f], limit, bytes, why)) why = files[f] + ": cannot be read (" + why + ")";
+        faces[f] = decodeFace({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, size,
+                              cube, f, why);
+    }
+    return faces;
+}
+
+}  // namespace
 
 CubemapAsset::CubemapAsset()
     : CubemapAsset(CubeMap::fromGradient(8, Color::white(), Color::white(), Color::white())) {}
@@ -18,23 +48,28 @@ std::unique_ptr<CubemapAsset> CubemapAsset::decodeLater(std::array<std::vector<u
     return c;
 }
 
+std::unique_ptr<CubemapAsset> CubemapAsset::decodeFilesLater(std::array<std::string, 6> files,
+                                                             int size, size_t maxFileBytes) {
+    auto c = std::make_unique<CubemapAsset>(CubeMap());
+    c->files_ = std::move(files);
+    c->encodedSize_ = size;
+    c->maxFileBytes_ = maxFileBytes;
+    return c;
+}
+
 void CubemapAsset::decodeNow() const {
     const int size = encodedSize_;
     encodedSize_ = 0;
-    for (size_t f = 0; f < encoded_.size(); ++f) {
-        std::string why;
-        std::optional<Bitmap> face = Bitmap::decode(encoded_[f], &why);
-        encoded_[f] = {};
-        if (face && (face->width != size || face->height != size)) {
-            face.reset();
-            why = "a face of another size than its header said";
+    if (!files_[0].empty()) {
+        cube_->faces = decodeFiles(files_, size, maxFileBytes_, name());
+        cube_->setReload([files = files_, size, limit = maxFileBytes_, cube = name()] {
+            return decodeFiles(files, size, limit, cube);
+        });
+    } else {
+        for (size_t f = 0; f < encoded_.size(); ++f) {
+            cube_->faces[f] = decodeFace(encoded_[f], size, name(), f, "");
+            encoded_[f] = {};
         }
-        if (!face) {
-            Log::warning("cube map " + name() + ", face " + std::to_string(f) + ": " + why +
-                         "; drawn white");
-            face = Bitmap(size, size, {255, 255, 255, 255});
-        }
-        cube_->faces[f] = std::move(*face);
     }
     cube_->markChanged();
 }

@@ -143,19 +143,18 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
                     folder + "/ with right, left, top, bottom, front and back.png)";
             return nullptr;
         }
-        // Their headers are read now, their pixels when the sky is first drawn: the hunting
-        // scene holds every environment's sky.
-        std::array<std::vector<uint8_t>, 6> encoded;
+        // Their headers are read now, their pixels when the sky is first drawn (the hunting
+        // scene holds every environment's sky), from the files, which are all it keeps till then.
+        std::array<std::string, 6> files;
         int size = 0;
         const char* faces[6] = {"right", "left", "top", "bottom", "front", "back"};
         for (int f = 0; f < 6; ++f) {
             const std::string file = folder + "/" + faces[f] + ".png";
+            files[f] = file;
             std::string bytes, why;
             if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
-            encoded[f].resize(bytes.size());
-            if (!bytes.empty()) std::memcpy(encoded[f].data(), bytes.data(), bytes.size());
             int w = 0, h = 0;
-            if (!Bitmap::probe(encoded[f], w, h, &why)) {
+            if (!Bitmap::probe({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, w, h, &why)) {
                 error = file + ": " + why;
                 return nullptr;
             }
@@ -165,7 +164,7 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
             }
             size = w;
         }
-        return CubemapAsset::decodeLater(std::move(encoded), size);
+        return CubemapAsset::decodeFilesLater(std::move(files), size, kMaxImageFileBytes);
     });
 }
 

@@ -60,7 +60,7 @@ TEST_F(GallerySceneTest, EveryEnvironmentHasASkyAndSnowsIsGrey) {
         ASSERT_NE(sky, nullptr) << why;
         EXPECT_GE(sky->size(), 256);
         // Colourfulness of the sky above the horizon (the front face's top half).
-        const Bitmap& front = sky->cubeMap()->faces[4];
+        const Bitmap& front = sky->cubeMap()->whole()[4];
         double spread = 0;
         for (int y = 0; y < front.height / 2; ++y)
             for (int x = 0; x < front.width; ++x) {

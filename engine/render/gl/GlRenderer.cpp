@@ -176,6 +176,9 @@ struct GlRenderer::Impl {
     FramePacer pacer;
     int uniformSets = 0;  // this frame's uniform values that reached the GL
     size_t textureBytes = 0;  // storage of every texture held, as RenderStats reports it
+    // Cube maps uploaded this frame, whose pixels are let go at its end (both of a cube's uses,
+    // sky and reflection, may upload in one frame from one decoding).
+    std::vector<const CubeMap*> uploadedCubes;
     // A texture's storage changed from `before` to `after` bytes.
     void accountTexture(size_t& held, size_t after) {
         textureBytes = textureBytes - held + after;
@@ -432,29 +435,22 @@ GLuint GlRenderer::Impl::cubeFor(const std::shared_ptr<const CubeMap>& cube) {
     glBindTexture(GL_TEXTURE_CUBE_MAP, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ++stats.textureUploads;
-    const int size = cube->size();
-    int uploaded = size;  // halved as MipChain halves, until it fits
-    while (uploaded > kReflectionFaceLimit) uploaded = std::max(1, uploaded / 2);
+    const std::array<Bitmap, 6>& faces = cube->atMost(kReflectionFaceLimit);
+    const int size = faces[0].width;
     for (int f = 0; f < 6; ++f) {
-        const Bitmap& img = cube->faces[f];
+        const Bitmap& img = faces[f];
         if (img.width != size || img.height != size) {
             Log::warning("cube map faces differ in size");
-            std::vector<uint8_t> grey(static_cast<size_t>(uploaded) * uploaded * 4, 128);
-            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, uploaded, uploaded, 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
-            continue;
-        }
-        if (uploaded == size) {
+            std::vector<uint8_t> grey(static_cast<size_t>(size) * size * 4, 128);
             glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, img.pixels.data());
+                         GL_UNSIGNED_BYTE, grey.data());
             continue;
         }
-        Bitmap smaller = MipChain::halved(img);
-        while (smaller.width > uploaded) smaller = MipChain::halved(smaller);
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, uploaded, uploaded, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, smaller.pixels.data());
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, size, size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, img.pixels.data());
     }
-    accountTexture(g.bytes, static_cast<size_t>(uploaded) * uploaded * 4 * 6);
+    accountTexture(g.bytes, static_cast<size_t>(size) * size * 4 * 6);
+    uploadedCubes.push_back(cube.get());
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -474,9 +470,10 @@ const GpuSkyFaces* GlRenderer::Impl::skyFacesFor(const std::shared_ptr<const Cub
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ++stats.textureUploads;
     size_t bytes = 0;
+    const std::array<Bitmap, 6>& faces = cube->whole();
     for (int f = 0; f < 6; ++f) {
         glBindTexture(GL_TEXTURE_2D, g.ids[f]);
-        const Bitmap& face = cube->faces[f];
+        const Bitmap& face = faces[f];
         bytes += uploadLevel(0, face.empty() ? Bitmap(1, 1, {128, 128, 128, 255}) : face);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -485,6 +482,8 @@ const GpuSkyFaces* GlRenderer::Impl::skyFacesFor(const std::shared_ptr<const Cub
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     }
     accountTexture(g.bytes, bytes);
+    cube->atMost(kReflectionFaceLimit);  // made now, while the faces are here, for a reflection later
+    uploadedCubes.push_back(cube.get());
     g.version = cube->version();
     g.owner = cube;
     return &g;
@@ -1012,6 +1011,8 @@ void GlRenderer::render(const RenderFrame& frame) {
     glBindVertexArray(0);
     d.stats.uniformSets = d.uniformSets;
     d.stats.textureBytes = d.textureBytes;
+    for (const CubeMap* c : d.uploadedCubes) c->releasePixels();
+    d.uploadedCubes.clear();
     d.pacer.endFrame();
     if (++d.frameNumber % 60 == 0) d.evictDead();
 }

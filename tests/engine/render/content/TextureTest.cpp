@@ -223,6 +223,42 @@ TEST(TextureFactory, NoiseIsSeededVariedAndTiles) {
     EXPECT_LE(seam, std::max(inner, 1) * 2 + 4);
 }
 
+// A cube map read from files holds nothing of them till asked; once its faces are let go it
+// reads them again, and a face whose file has gone since reads white with a log line.
+TEST(CubemapAsset, FacesFromFilesAreReadAgainAfterBeingLetGo) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hunt_cube_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::array<std::string, 6> files;
+    for (int f = 0; f < 6; ++f) {
+        files[f] = (dir / ("face" + std::to_string(f) + ".png")).string();
+        const std::vector<uint8_t> png = Bitmap(4, 4, {uint8_t(40 * f), 0, 0, 255}).encodePng();
+        std::ofstream(files[f], std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    auto cube = CubemapAsset::decodeFilesLater(files, 4, 1 << 20);
+    EXPECT_FALSE(cube->decoded());
+    EXPECT_EQ(cube->size(), 4);
+    std::shared_ptr<const CubeMap> map = cube->cubeMap();
+    EXPECT_EQ(map->faces[5].pixel(1, 1).r, 200);
+    map->releasePixels();
+    EXPECT_TRUE(map->faces[5].empty());
+    std::filesystem::remove(files[2]);
+    Log::takeRecent();
+    Log::setQuiet(true);
+    const std::array<Bitmap, 6>& again = map->whole();
+    Log::setQuiet(false);
+    EXPECT_EQ(again[5].pixel(1, 1).r, 200);
+    EXPECT_EQ(again[2].pixel(1, 1).r, 255);
+    EXPECT_EQ(again[2].pixel(1, 1).g, 255);
+    const std::vector<std::string> lines = Log::takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("face 2"), std::string::npos) << lines[0];
+    // Once edited, the faces are the asset's own and are kept.
+    cube->edit().faces[0].setPixel(0, 0, {1, 2, 3, 255});
+    map->releasePixels();
+    EXPECT_EQ(map->faces[0].pixel(0, 0).g, 2);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CubeMap, GradientFacesMatchTheirDirections) {
     CubeMap cube = CubeMap::fromGradient(8, Color::blue(), Color::white(), Color::red());
     EXPECT_EQ(cube.size(), 8);

@@ -271,6 +271,51 @@ TEST(GlRenderer, ReflectionsTakeASmallCopyOfTheirCubeAndTheSkyTheWholeFaces) {
     EXPECT_EQ(gl.renderer->stats().textureBytes - reflections, 6 * size_t(512 * 512 * 4));
 }
 
+// A cube map that can make its faces again lets them go once drawn, sky and reflection in one
+// frame from one set of faces, and is not made again while the GL has what it draws.
+TEST(GlRenderer, ACubeLetsItsFacesGoOnceDrawnAndIsNotMadeAgainForLaterFrames) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    auto cube = std::make_shared<CubeMap>(CubeMap::fromGradient(256, Color::blue(), Color::white(), Color::red()));
+    int reloads = 0;
+    cube->setReload([&reloads] {
+        ++reloads;
+        return CubeMap::fromGradient(256, Color::blue(), Color::white(), Color::red()).faces;
+    });
+    RenderFrame f;
+    RenderCamera cam;
+    cam.position = {0, 3, -3};
+    cam.rotation = Quaternion::lookRotation(Vector3(0, -3, 3).normalized());
+    f.cameras.push_back(cam);
+    f.sky.mode = SkyMode::CubeMap;
+    f.sky.cube = cube;
+    DrawItem ball{MeshFactory::shared(Primitive::Sphere), Matrix4::scale({2, 2, 2}), {}, 0};
+    ball.material.cube = cube;
+    ball.material.reflection = 1;
+    ball.material.color = Color::black();
+    f.items.push_back(ball);
+    gl.renderer->render(f);
+    const Bitmap first = gl.renderer->readPixels();
+    EXPECT_TRUE(cube->faces[0].empty()) << "the faces are let go after the frame";
+    EXPECT_EQ(cube->size(), 256);
+    for (int i = 0; i < 3; ++i) gl.renderer->render(f);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_LT(test::meanDifference(first, gl.renderer->readPixels()), 0.5);
+    EXPECT_GT(first.pixel(32, 32).b, 150);  // the reflection, from the kept small copy
+
+    // Changed, the cube is drawn from its faces made again.
+    cube->markChanged();
+    gl.renderer->render(f);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_LT(test::meanDifference(first, gl.renderer->readPixels()), 0.5);
+
+    // Without a way to make them again, faces are kept.
+    auto kept = std::make_shared<CubeMap>(CubeMap::fromGradient(16, Color::blue(), Color::white(), Color::red()));
+    f.sky.cube = kept;
+    gl.renderer->render(f);
+    EXPECT_FALSE(kept->faces[0].empty());
+}
+
 // The sky shows each face of its cube where a cube-map look-up puts it, the right way up and
 // the right way round: ahead (+Z) a face red on its left, blue on its right and green along its
 // top; to the right (+X), up (+Y) and behind (-Z) their own colours.
