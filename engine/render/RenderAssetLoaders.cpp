@@ -116,12 +116,10 @@ void installRenderAssetLoaders(AssetRegistry& assets) {
         for (const char* ext : {".png", ".jpg", ".jpeg"}) {
             const std::string file = inFolder(*reg, "textures/" + name + ext);
             if (!std::filesystem::is_regular_file(file)) continue;
-            std::string bytes;
-            if (!readFile(file, kMaxImageFileBytes, bytes, error)) return nullptr;
             std::string why;
-            // Decoded when first drawn: the hunting scene holds every environment's ground.
-            auto t = TextureAsset::decodeLater(
-                {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+            // Read and decoded when first drawn: the hunting scene holds every environment's
+            // ground.
+            auto t = TextureAsset::decodeFileLater(file, kMaxImageFileBytes, &why);
             if (!t) error = file + ": " + why;
             return t;
         }

@@ -1,5 +1,6 @@
 #include "engine/render/TextureAsset.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/content/TextureFactory.h"
 
@@ -28,6 +29,24 @@ std::unique_ptr<TextureAsset> TextureAsset::decodeLater(std::span<const uint8_t>
     return t;
 }
 
+std::unique_ptr<TextureAsset> TextureAsset::decodeFileLater(const std::string& path, size_t maxBytes,
+                                                            std::string* error) {
+    std::string bytes, why;
+    if (!readRegularFile(path, maxBytes, bytes, why)) {
+        if (error) *error = "cannot be read (" + why + ")";
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    if (!Bitmap::probe({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, w, h, error))
+        return nullptr;
+    auto t = std::make_unique<TextureAsset>(Texture());
+    t->file_ = path;
+    t->maxFileBytes_ = maxBytes;
+    t->laterWidth_ = w;
+    t->laterHeight_ = h;
+    return t;
+}
+
 std::unique_ptr<TextureAsset> TextureAsset::makeLater(int width, int height, std::function<Texture()> make) {
     auto t = std::make_unique<TextureAsset>(Texture());
     t->make_ = std::move(make);
@@ -39,6 +58,8 @@ std::unique_ptr<TextureAsset> TextureAsset::makeLater(int width, int height, std
 std::unique_ptr<TextureAsset> TextureAsset::copy() const {
     auto t = std::make_unique<TextureAsset>(*texture_);
     t->encoded_ = encoded_;
+    t->file_ = file_;
+    t->maxFileBytes_ = maxFileBytes_;
     t->make_ = make_;
     t->laterWidth_ = laterWidth_;
     t->laterHeight_ = laterHeight_;
@@ -58,8 +79,18 @@ void TextureAsset::decodeNow() const {
         return;
     }
     std::string why;
-    std::optional<Bitmap> image = Bitmap::decode(encoded_, &why);
-    encoded_ = {};
+    std::optional<Bitmap> image;
+    if (!file_.empty()) {
+        std::string bytes;
+        if (readRegularFile(file_, maxFileBytes_, bytes, why))
+            image = Bitmap::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+        else
+            why = file_ + ": cannot be read (" + why + ")";
+        file_.clear();
+    } else {
+        image = Bitmap::decode(encoded_, &why);
+        encoded_ = {};
+    }
     if (!image) {
         Log::warning("texture " + name() + ": " + why + "; drawn white");
         image = TextureFactory::solid(Color::white()).image;

@@ -31,7 +31,7 @@ public:
     int width() const { return decoded() ? texture_->width() : laterWidth_; }
     int height() const { return decoded() ? texture_->height() : laterHeight_; }
     // False while the pixels of a decodeLater or makeLater texture have not been asked for.
-    bool decoded() const { return encoded_.empty() && !make_; }
+    bool decoded() const { return encoded_.empty() && file_.empty() && !make_; }
     // A texture of its own with the same pixels, still to be decoded when this one is.
     std::unique_ptr<TextureAsset> copy() const;
 
@@ -43,6 +43,10 @@ public:
     // texture, and it reads as a white pixel.
     static std::unique_ptr<TextureAsset> decodeLater(std::span<const uint8_t> bytes,
                                                      std::string* error);
+    // The same from a file (PNG or JPEG, no larger than maxBytes), which is read now for its
+    // header and again when the pixels are first asked for; nothing of it is held till then.
+    static std::unique_ptr<TextureAsset> decodeFileLater(const std::string& path, size_t maxBytes,
+                                                         std::string* error);
     // Pixels of `width` x `height` made by `make` the first time they are asked for.
     static std::unique_ptr<TextureAsset> makeLater(int width, int height, std::function<Texture()> make);
     // Built-in textures made by code: "White", "Black", "Gray", "Gradient" (white top to black
@@ -57,6 +61,8 @@ private:
     std::shared_ptr<Texture> texture_;
     std::shared_ptr<const Texture> view_;
     mutable std::vector<uint8_t> encoded_;      // bytes still to decode into texture_
+    mutable std::string file_;                  // or the file they are in
+    size_t maxFileBytes_ = 0;
     mutable std::function<Texture()> make_;     // or the making still to run
     int laterWidth_ = 0, laterHeight_ = 0;      // the size of either
 };

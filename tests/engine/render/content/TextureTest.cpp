@@ -223,6 +223,43 @@ TEST(TextureFactory, NoiseIsSeededVariedAndTiles) {
     EXPECT_LE(seam, std::max(inner, 1) * 2 + 4);
 }
 
+// A texture read from its file later holds only where it is: the file's pixels when first
+// asked for, white with a warning when the file has gone meanwhile.
+TEST(TextureAsset, DecodeFileLaterReadsTheFileWhenFirstAsked) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hunt_tex_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    Bitmap img(8, 6);
+    img.setPixel(3, 2, {10, 200, 30, 255});
+    const std::vector<uint8_t> png = img.encodePng();
+    const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
+    for (const std::string& file : {a, b})
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::string error;
+    auto later = TextureAsset::decodeFileLater(a, 1 << 20, &error);
+    ASSERT_TRUE(later) << error;
+    EXPECT_FALSE(later->decoded());
+    EXPECT_EQ(later->width(), 8);
+    EXPECT_EQ(later->texture()->image.pixels, img.pixels);
+    EXPECT_TRUE(later->decoded());
+
+    auto gone = TextureAsset::decodeFileLater(b, 1 << 20, &error);
+    ASSERT_TRUE(gone) << error;
+    gone->setName("Gone");
+    std::filesystem::remove(b);
+    Log::takeRecent();
+    Log::setQuiet(true);
+    EXPECT_EQ(gone->texture()->image.pixel(0, 0), (Color32{255, 255, 255, 255}));
+    Log::setQuiet(false);
+    const std::vector<std::string> lines = Log::takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("texture Gone: " + b + ": cannot be read"), std::string::npos) << lines[0];
+
+    EXPECT_FALSE(TextureAsset::decodeFileLater(b, 1 << 20, &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(TextureAsset::decodeFileLater(a, 16, &error)) << "larger than allowed";
+    std::filesystem::remove_all(dir);
+}
+
 // A cube map read from files holds nothing of them till asked; once its faces are let go it
 // reads them again, and a face whose file has gone since reads white with a log line.
 TEST(CubemapAsset, FacesFromFilesAreReadAgainAfterBeingLetGo) {
