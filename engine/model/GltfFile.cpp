@@ -590,6 +590,10 @@ private:
                 curve.vectors.clear();
                 curve.rotations.clear();
                 curve.times.reserve(keys);
+                if (property == CurveProperty::Rotation)
+                    curve.rotations.reserve(keys);
+                else
+                    curve.vectors.reserve(keys);
                 for (size_t k = 0; k < keys; ++k) {
                     const size_t at = cubic ? k * 3 + 1 : k;  // the value between the tangents
                     const double t = in.get(k, 0);

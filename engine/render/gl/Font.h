@@ -16,7 +16,9 @@ namespace hunt {
 struct GlyphAtlas {
     int pixelSize = 0;
     int width = 0, height = 0;
-    std::vector<uint8_t> coverage;  // width * height, rows top to bottom
+    // width * height, rows top to bottom; let go once the renderer whose font this is has
+    // uploaded it (each renderer has fonts of its own)
+    mutable std::vector<uint8_t> coverage;
     float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
     uint64_t id = 0;                             // unique per atlas, for GPU caching
 };
