@@ -255,11 +255,12 @@ void BM_DemoSceneGameLoop(benchmark::State& state) {
     runGameLoop(p, state);
 }
 
-// Resident memory of the process in megabytes, from /proc.
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+// Resident memory of the process in megabytes, from /proc; with `fileBacked`, only the part
+// that is pages of mapped files (the libraries' code, software GL's compiler most of all).
+double residentMegabytes(bool fileBacked = false) {
+    long pages = 0, resident = 0, shared = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident >> shared;
+    return double(fileBacked ? shared : resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // The offscreen loop of `--screenshot --frames` on the hunting scene: frames and swaps with no
@@ -288,6 +289,7 @@ void BM_OffscreenResidentMemory(benchmark::State& state) {
     state.counters["rss_mb_after_100"] = start;
     state.counters["rss_mb_end"] = end;
     state.counters["rss_mb_peak"] = peak;
+    state.counters["rss_mb_end_file_backed"] = residentMegabytes(true);
     state.counters["growth_percent"] = start > 0 ? 100.0 * (peak - start) / start : 0;
 }
 
