@@ -49,6 +49,7 @@ void FrameDrawer::draw(Engine& engine) {
 }
 
 void FrameDrawer::present() { impl_->window->swapBuffers(); }
+void FrameDrawer::finish() const { impl_->renderer->finish(); }
 bool FrameDrawer::screenshot(const std::string& pngPath) const { return impl_->renderer->screenshot(pngPath); }
 Bitmap FrameDrawer::picture() const { return impl_->renderer->readPixels(); }
 Window& FrameDrawer::window() { return *impl_->window; }

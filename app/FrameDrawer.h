@@ -24,6 +24,8 @@ public:
     // components whose renderers came into or went out of every camera's view (RendererVisibility).
     void draw(Engine& engine) override;
     void present();
+    // Returns once the GL has finished every frame drawn so far.
+    void finish() const;
     bool screenshot(const std::string& pngPath) const;
     // The last frame's pixels, top row first.
     Bitmap picture() const;

@@ -87,12 +87,10 @@ struct CpuMeter {
     }
 };
 
-// The program's engine on a scene, with the program's frame drawer, and a handle that waits for
-// the GL on the drawer's context.
+// The program's engine on a scene, with the program's frame drawer.
 struct Program {
     Engine engine;
     FrameDrawer* drawer = nullptr;
-    std::unique_ptr<GlRenderer> waiter;
 
     bool open(const std::string& scene) {
         setUpEngine(engine, HUNT_SOURCE_DIR "/assets", EngineServices{});
@@ -105,14 +103,13 @@ struct Program {
         }
         drawer = d.get();
         engine.addSystem(std::move(d));
-        waiter = GlRenderer::create(drawer->window(), &error);
         for (int i = 0; i < 10; ++i) frame();  // first-frame work, GPU uploads
-        return waiter != nullptr;
+        return true;
     }
     void frame() {
         engine.frame(1.f / 60);
         drawer->present();
-        waiter->finish();
+        drawer->finish();
     }
 };
 
@@ -230,9 +227,9 @@ void runGameLoop(Program& p, benchmark::State& state) {
     for (auto _ : state) {
         p.engine.frame(1.f / 60);
         p.drawer->present();
-        if (++n % 8 == 0) p.waiter->finish();
+        if (++n % 8 == 0) p.drawer->finish();
     }
-    p.waiter->finish();
+    p.drawer->finish();
     cpu.report(state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     count(p, state);
