@@ -51,6 +51,37 @@ bool readRegularFile(const std::string& path, size_t maxBytes, std::string& text
     return true;
 }
 
+bool readFileRange(const std::string& path, uint64_t offset, size_t length, std::string& bytes,
+                   std::string& error) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    bytes.resize(length);
+    size_t got = 0;
+    while (got < length) {
+        ssize_t n = ::pread(fd, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got < length) {
+        error = "ends before the " + std::to_string(length) + " bytes from " + std::to_string(offset);
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -216,7 +216,9 @@ WrapMode wrapOf(const tinygltf::Value& extras) {
 
 class Converter {
 public:
-    Converter(const tinygltf::Model& m, ModelAsset& out) : m_(m), out_(out) {}
+    // `binStart`: where the binary chunk's data begins in the file at `path`, or -1.
+    Converter(const tinygltf::Model& m, ModelAsset& out, std::string path, int64_t binStart)
+        : m_(m), out_(out), path_(std::move(path)), binStart_(binStart) {}
 
     bool run(std::string& why) {
         return nodes(why) && materials(why) && meshes(why) && animations(why);
@@ -329,7 +331,10 @@ private:
                 if (!decoded.count(src)) {
                     std::string bad;
                     // Decoded when first drawn: a level draws few of the species it holds.
-                    auto tex = TextureAsset::decodeLater(imageBytes(m_.images[src]), &bad);
+                    auto tex = fromFile(m_.images[src])
+                                   ? TextureAsset::decodeFileRangeLater(path_, fileOffset(m_.images[src]),
+                                                                        imageBytes(m_.images[src]), &bad)
+                                   : TextureAsset::decodeLater(imageBytes(m_.images[src]), &bad);
                     if (!tex) {
                         why = "image " + std::to_string(src) + ": " + bad;
                         return false;
@@ -350,6 +355,16 @@ private:
 
     // An image's encoded bytes: its buffer view (checked by checkBufferViews), or what tinygltf
     // decoded from its data URI.
+    // An image in the file's own binary chunk, which can be read from the file again.
+    bool fromFile(const tinygltf::Image& image) const {
+        if (path_.empty() || binStart_ < 0 || image.bufferView < 0) return false;
+        const tinygltf::BufferView& v = m_.bufferViews[image.bufferView];
+        return v.buffer == 0 && m_.buffers[0].uri.empty();
+    }
+    uint64_t fileOffset(const tinygltf::Image& image) const {
+        return static_cast<uint64_t>(binStart_) + m_.bufferViews[image.bufferView].byteOffset;
+    }
+
     std::span<const uint8_t> imageBytes(const tinygltf::Image& image) const {
         if (image.bufferView < 0) return {image.image.data(), image.image.size()};
         const tinygltf::BufferView& v = m_.bufferViews[image.bufferView];
@@ -620,14 +635,29 @@ private:
 
     const tinygltf::Model& m_;
     ModelAsset& out_;
+    const std::string path_;
+    const int64_t binStart_;
     std::map<int, int> ours_;                      // glTF node -> our node
     std::vector<std::pair<int, int>> meshNodes_;  // (our node, glTF node) with a mesh
 };
 
+// Where the data of a binary glTF's BIN chunk begins (header, JSON chunk, BIN chunk header),
+// or -1 when the second chunk is not BIN.
+int64_t binChunkStart(std::span<const uint8_t> bytes) {
+    auto u32 = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    if (bytes.size() < 20) return -1;
+    const uint64_t bin = 20 + uint64_t(u32(12));
+    if (bin + 8 > bytes.size() || u32(bin + 4) != 0x004E4942u) return -1;  // "BIN\0"
+    return static_cast<int64_t>(bin + 8);
+}
+
 }  // namespace
 
 std::unique_ptr<ModelAsset> GltfFile::read(std::span<const uint8_t> bytes, const std::string& label,
-                                           std::string& error) {
+                                           std::string& error, const std::string& sourcePath) {
     std::string why;
     if (bytes.size() > kMaxFileBytes) {
         error = label + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
@@ -655,7 +685,7 @@ std::unique_ptr<ModelAsset> GltfFile::read(std::span<const uint8_t> bytes, const
         return nullptr;
     }
     auto out = std::make_unique<ModelAsset>();
-    Converter convert(model, *out);
+    Converter convert(model, *out, sourcePath, sourcePath.empty() ? -1 : binChunkStart(bytes));
     if (!convert.run(why)) {
         error = label + ": " + why;
         return nullptr;
@@ -681,7 +711,7 @@ std::unique_ptr<ModelAsset> GltfFile::load(const std::string& path, std::string&
         error = path + ": cannot be read";
         return nullptr;
     }
-    return read(bytes, path, error);
+    return read(bytes, path, error, path);
 }
 
 }  // namespace hunt

@@ -26,8 +26,10 @@ public:
     static constexpr size_t kMaxFileBytes = 64u << 20;
     static constexpr int kMaxBones = 64;
 
+    // With `sourcePath`, the file the bytes are: its images are then read from it again when
+    // first drawn, and not held till then.
     static std::unique_ptr<ModelAsset> read(std::span<const uint8_t> bytes, const std::string& label,
-                                            std::string& error);
+                                            std::string& error, const std::string& sourcePath = "");
     static std::unique_ptr<ModelAsset> load(const std::string& path, std::string& error);
 };
 

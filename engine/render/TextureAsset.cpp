@@ -47,6 +47,20 @@ std::unique_ptr<TextureAsset> TextureAsset::decodeFileLater(const std::string& p
     return t;
 }
 
+std::unique_ptr<TextureAsset> TextureAsset::decodeFileRangeLater(const std::string& path, uint64_t offset,
+                                                                 std::span<const uint8_t> bytesNow,
+                                                                 std::string* error) {
+    int w = 0, h = 0;
+    if (!Bitmap::probe(bytesNow, w, h, error)) return nullptr;
+    auto t = std::make_unique<TextureAsset>(Texture());
+    t->file_ = path;
+    t->fileOffset_ = offset;
+    t->fileLength_ = bytesNow.size();
+    t->laterWidth_ = w;
+    t->laterHeight_ = h;
+    return t;
+}
+
 std::unique_ptr<TextureAsset> TextureAsset::makeLater(int width, int height, std::function<Texture()> make) {
     auto t = std::make_unique<TextureAsset>(Texture());
     t->make_ = std::move(make);
@@ -60,6 +74,8 @@ std::unique_ptr<TextureAsset> TextureAsset::copy() const {
     t->encoded_ = encoded_;
     t->file_ = file_;
     t->maxFileBytes_ = maxFileBytes_;
+    t->fileOffset_ = fileOffset_;
+    t->fileLength_ = fileLength_;
     t->make_ = make_;
     t->laterWidth_ = laterWidth_;
     t->laterHeight_ = laterHeight_;
@@ -82,7 +98,9 @@ void TextureAsset::decodeNow() const {
     std::optional<Bitmap> image;
     if (!file_.empty()) {
         std::string bytes;
-        if (readRegularFile(file_, maxFileBytes_, bytes, why))
+        const bool read = fileLength_ ? readFileRange(file_, fileOffset_, fileLength_, bytes, why)
+                                      : readRegularFile(file_, maxFileBytes_, bytes, why);
+        if (read)
             image = Bitmap::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
         else
             why = file_ + ": cannot be read (" + why + ")";

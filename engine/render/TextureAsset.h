@@ -47,6 +47,12 @@ public:
     // header and again when the pixels are first asked for; nothing of it is held till then.
     static std::unique_ptr<TextureAsset> decodeFileLater(const std::string& path, size_t maxBytes,
                                                          std::string* error);
+    // The same for an image stored inside a larger file (a model's), `length` bytes from
+    // `offset`: `bytesNow` are those bytes as read now, whose header is checked; the file is read
+    // again for them when the pixels are first asked for.
+    static std::unique_ptr<TextureAsset> decodeFileRangeLater(const std::string& path, uint64_t offset,
+                                                              std::span<const uint8_t> bytesNow,
+                                                              std::string* error);
     // Pixels of `width` x `height` made by `make` the first time they are asked for.
     static std::unique_ptr<TextureAsset> makeLater(int width, int height, std::function<Texture()> make);
     // Built-in textures made by code: "White", "Black", "Gray", "Gradient" (white top to black
@@ -63,6 +69,8 @@ private:
     mutable std::vector<uint8_t> encoded_;      // bytes still to decode into texture_
     mutable std::string file_;                  // or the file they are in
     size_t maxFileBytes_ = 0;
+    uint64_t fileOffset_ = 0;
+    size_t fileLength_ = 0;  // 0: the whole file
     mutable std::function<Texture()> make_;     // or the making still to run
     int laterWidth_ = 0, laterHeight_ = 0;      // the size of either
 };

@@ -254,6 +254,31 @@ TEST(TextureAsset, DecodeFileLaterReadsTheFileWhenFirstAsked) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("texture Gone: " + b + ": cannot be read"), std::string::npos) << lines[0];
 
+    // An image inside a larger file is read back from its place; a file cut short since reads
+    // white.
+    const std::string packed = (dir / "packed.bin").string();
+    {
+        std::ofstream out(packed, std::ios::binary);
+        out << "0123456789";
+        out.write(reinterpret_cast<const char*>(png.data()), png.size());
+        out << "tail";
+    }
+    auto inside = TextureAsset::decodeFileRangeLater(packed, 10, png, &error);
+    ASSERT_TRUE(inside) << error;
+    EXPECT_FALSE(inside->decoded());
+    EXPECT_EQ(inside->texture()->image.pixels, img.pixels);
+    auto cut = TextureAsset::decodeFileRangeLater(packed, 10, png, &error);
+    ASSERT_TRUE(cut) << error;
+    cut->setName("Cut");
+    std::filesystem::resize_file(packed, 20);
+    Log::setQuiet(true);
+    EXPECT_EQ(cut->texture()->image.pixel(0, 0), (Color32{255, 255, 255, 255}));
+    Log::setQuiet(false);
+    const std::vector<std::string> cutLines = Log::takeRecent();
+    ASSERT_EQ(cutLines.size(), 1u);
+    EXPECT_NE(cutLines[0].find("texture Cut: " + packed + ": cannot be read (ends before"), std::string::npos)
+        << cutLines[0];
+
     EXPECT_FALSE(TextureAsset::decodeFileLater(b, 1 << 20, &error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
     EXPECT_FALSE(TextureAsset::decodeFileLater(a, 16, &error)) << "larger than allowed";
