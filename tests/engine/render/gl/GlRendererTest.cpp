@@ -235,12 +235,8 @@ TEST(GlRenderer, CubeMapSkyAndReflection) {
     EXPECT_GT(centre.r + centre.g + centre.b, 200);  // black base: only the reflection shows
 }
 
-// A cube map drawn only as a reflection reaches the GL at 128 texels a side, whatever its own
-// size, and still shows its colours; the same cube as the sky keeps its whole faces.
-TEST(GlRenderer, ReflectionsTakeASmallCopyOfTheirCubeAndTheSkyTheWholeFaces) {
-    auto gl = openOffscreen(64, 64);
-    ASSERT_TRUE(gl.renderer);
-    auto cube = std::make_shared<CubeMap>(CubeMap::fromGradient(512, Color::blue(), Color::white(), Color::red()));
+// A camera looking down at a black mirror ball, which shows only what it reflects of `cube`.
+RenderFrame lookingDownAtAMirrorBall(const std::shared_ptr<CubeMap>& cube) {
     RenderFrame f;
     RenderCamera cam;
     cam.position = {0, 3, -3};
@@ -251,6 +247,16 @@ TEST(GlRenderer, ReflectionsTakeASmallCopyOfTheirCubeAndTheSkyTheWholeFaces) {
     ball.material.reflection = 1;
     ball.material.color = Color::black();
     f.items.push_back(ball);
+    return f;
+}
+
+// A cube map drawn only as a reflection reaches the GL at 128 texels a side, whatever its own
+// size, and still shows its colours; the same cube as the sky keeps its whole faces.
+TEST(GlRenderer, ReflectionsTakeASmallCopyOfTheirCubeAndTheSkyTheWholeFaces) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    auto cube = std::make_shared<CubeMap>(CubeMap::fromGradient(512, Color::blue(), Color::white(), Color::red()));
+    RenderFrame f = lookingDownAtAMirrorBall(cube);
     gl.renderer->render(f);
     const size_t face = 128 * 128 * 4;
     EXPECT_EQ(gl.renderer->stats().textureBytes, 6 * face);
@@ -282,18 +288,9 @@ TEST(GlRenderer, ACubeLetsItsFacesGoOnceDrawnAndIsNotMadeAgainForLaterFrames) {
         ++reloads;
         return CubeMap::fromGradient(256, Color::blue(), Color::white(), Color::red()).faces;
     });
-    RenderFrame f;
-    RenderCamera cam;
-    cam.position = {0, 3, -3};
-    cam.rotation = Quaternion::lookRotation(Vector3(0, -3, 3).normalized());
-    f.cameras.push_back(cam);
+    RenderFrame f = lookingDownAtAMirrorBall(cube);
     f.sky.mode = SkyMode::CubeMap;
     f.sky.cube = cube;
-    DrawItem ball{MeshFactory::shared(Primitive::Sphere), Matrix4::scale({2, 2, 2}), {}, 0};
-    ball.material.cube = cube;
-    ball.material.reflection = 1;
-    ball.material.color = Color::black();
-    f.items.push_back(ball);
     gl.renderer->render(f);
     const Bitmap first = gl.renderer->readPixels();
     EXPECT_TRUE(cube->faces[0].empty()) << "the faces are let go after the frame";
