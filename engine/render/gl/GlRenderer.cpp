@@ -179,7 +179,7 @@ struct GlRenderer::Impl {
     // Cube maps uploaded this frame, whose pixels are let go at its end (both of a cube's uses,
     // sky and reflection, may upload in one frame from one decoding).
     std::vector<const CubeMap*> uploadedCubes;
-    // A texture's storage changed from `before` to `after` bytes.
+    // A texture's storage, `held` bytes so far, is now `after` bytes.
     void accountTexture(size_t& held, size_t after) {
         textureBytes = textureBytes - held + after;
         held = after;
