@@ -8,26 +8,36 @@
 #include <unistd.h>
 
 namespace hunt {
+namespace {
 
-bool readRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
-    text.clear();
+// A regular file opened for reading, with its size in `st`; -1, with the reason, for anything else.
+int openRegular(const std::string& path, struct stat& st, std::string& error) {
     // O_NONBLOCK: opening a FIFO with no writer returns at once instead of waiting for one.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
-        return false;
+        return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = std::strerror(errno);
         ::close(fd);
-        return false;
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file";
         ::close(fd);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+bool readRegularFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
+    text.clear();
+    struct stat st {};
+    int fd = openRegular(path, st, error);
+    if (fd < 0) return false;
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         error = "larger than " + std::to_string(maxBytes) + " bytes";
         ::close(fd);
@@ -54,17 +64,9 @@ bool readRegularFile(const std::string& path, size_t maxBytes, std::string& text
 bool readFileRange(const std::string& path, uint64_t offset, size_t length, std::string& bytes,
                    std::string& error) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return false;
-    }
+    int fd = openRegular(path, st, error);
+    if (fd < 0) return false;
     bytes.resize(length);
     size_t got = 0;
     while (got < length) {

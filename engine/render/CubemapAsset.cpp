@@ -6,28 +6,27 @@
 namespace hunt {
 namespace {
 
-// A face decoded from its bytes, or white (logged, naming the cube map) when it cannot be.
-Bitmap decodeFace(std::span<const uint8_t> bytes, int size, const std::string& cube, size_t f,
-                  std::string why) {
-    std::optional<Bitmap> face;
-    if (why.empty()) face = Bitmap::decode(bytes, &why);
-    if (face && (face->width != size || face->height != size)) {
-        face.reset();
-        why = "a face of another size than its header said";
-    }
-    if (face) return std::move(*face);
-    Log::warning("cube map " + cube + ", face " + std::to_string(f) + ": " + why + "; drawn white");
-    return Bitmap(size, size, {255, 255, 255, 255});
-}
-
+// The six faces read from their files and decoded; a face that cannot be read or decoded, or
+// is not of `size`, reads white and is logged, naming the cube map.
 std::array<Bitmap, 6> decodeFiles(const std::array<std::string, 6>& files, int size, size_t limit,
                                   const std::string& cube) {
     std::array<Bitmap, 6> faces;
     for (size_t f = 0; f < files.size(); ++f) {
         std::string bytes, why;
-        if (!readRegularFile(files[f], limit, bytes, why)) why = files[f] + ": cannot be read (" + why + ")";
-        faces[f] = decodeFace({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, size,
-                              cube, f, why);
+        std::optional<Bitmap> face;
+        if (readRegularFile(files[f], limit, bytes, why))
+            face = Bitmap::decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &why);
+        else
+            why = files[f] + ": cannot be read (" + why + ")";
+        if (face && (face->width != size || face->height != size)) {
+            face.reset();
+            why = "a face of another size than its header said";
+        }
+        if (!face) {
+            Log::warning("cube map " + cube + ", face " + std::to_string(f) + ": " + why + "; drawn white");
+            face = Bitmap(size, size, {255, 255, 255, 255});
+        }
+        faces[f] = std::move(*face);
     }
     return faces;
 }
@@ -39,14 +38,6 @@ CubemapAsset::CubemapAsset()
 
 CubemapAsset::CubemapAsset(CubeMap cube)
     : cube_(std::make_shared<CubeMap>(std::move(cube))), view_(cube_) {}
-
-std::unique_ptr<CubemapAsset> CubemapAsset::decodeLater(std::array<std::vector<uint8_t>, 6> faces,
-                                                        int size) {
-    auto c = std::make_unique<CubemapAsset>(CubeMap());
-    c->encoded_ = std::move(faces);
-    c->encodedSize_ = size;
-    return c;
-}
 
 std::unique_ptr<CubemapAsset> CubemapAsset::decodeFilesLater(std::array<std::string, 6> files,
                                                              int size, size_t maxFileBytes) {
@@ -60,17 +51,10 @@ std::unique_ptr<CubemapAsset> CubemapAsset::decodeFilesLater(std::array<std::str
 void CubemapAsset::decodeNow() const {
     const int size = encodedSize_;
     encodedSize_ = 0;
-    if (!files_[0].empty()) {
-        cube_->faces = decodeFiles(files_, size, maxFileBytes_, name());
-        cube_->setReload([files = files_, size, limit = maxFileBytes_, cube = name()] {
-            return decodeFiles(files, size, limit, cube);
-        });
-    } else {
-        for (size_t f = 0; f < encoded_.size(); ++f) {
-            cube_->faces[f] = decodeFace(encoded_[f], size, name(), f, "");
-            encoded_[f] = {};
-        }
-    }
+    cube_->faces = decodeFiles(files_, size, maxFileBytes_, name());
+    cube_->setReload([files = files_, size, limit = maxFileBytes_, cube = name()] {
+        return decodeFiles(files, size, limit, cube);
+    });
     cube_->markChanged();
 }
 

@@ -33,16 +33,13 @@ public:
     int size() const { return encodedSize_ ? encodedSize_ : cube_->size(); }
     bool decoded() const { return encodedSize_ == 0; }
 
-    // Six encoded faces (PNG or JPEG, in CubeMap's order) whose headers the caller has checked:
-    // square, of `size` pixels, within the decoder's limits. They are decoded when the cube map
-    // is first asked for (cubeMap(), edit()); a face whose pixels then fail to decode is logged,
-    // naming the cube map, and reads white.
-    static std::unique_ptr<CubemapAsset> decodeLater(std::array<std::vector<uint8_t>, 6> faces,
-                                                     int size);
-    // The same from six files (none larger than maxFileBytes) whose headers the caller has
-    // checked, read when the cube map is first asked for. Nothing of them is held until then,
-    // and the decoded faces can be let go once drawn (CubeMap::releasePixels): they are read
-    // again from the files if asked for after that.
+    // Six files of encoded faces (PNG or JPEG, in CubeMap's order, none larger than
+    // maxFileBytes) whose headers the caller has checked: square, of `size` pixels, within the
+    // decoder's limits. They are read and decoded when the cube map is first asked for
+    // (cubeMap(), edit()), and nothing of them is held till then; a face whose file then cannot
+    // be read or decoded is logged, naming the cube map, and reads white. The decoded faces can
+    // be let go once drawn (CubeMap::releasePixels): they are read from the files again if asked
+    // for after that.
     static std::unique_ptr<CubemapAsset> decodeFilesLater(std::array<std::string, 6> files, int size,
                                                           size_t maxFileBytes);
 
@@ -54,9 +51,8 @@ private:
 
     std::shared_ptr<CubeMap> cube_;
     std::shared_ptr<const CubeMap> view_;
-    mutable std::array<std::vector<uint8_t>, 6> encoded_;  // faces still to decode into cube_
-    mutable int encodedSize_ = 0;                          // their size; 0 once decoded
-    std::array<std::string, 6> files_;                     // or the files they are read from
+    std::array<std::string, 6> files_;  // the faces still to read and decode into cube_
+    mutable int encodedSize_ = 0;       // their size; 0 once decoded
     size_t maxFileBytes_ = 0;
 };
 

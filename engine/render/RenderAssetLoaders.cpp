@@ -1,6 +1,5 @@
 #include "engine/render/RenderAssetLoaders.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
