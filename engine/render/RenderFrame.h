@@ -69,6 +69,9 @@ struct RenderMaterial {
     bool unlit = false;
     bool doubleSided = false;
     float alphaCutoff = 0;  // above 0: texels with less alpha are not drawn (foliage)
+    // Alpha-tested pictures turned about the vertical to face the camera (far looks): each
+    // vertex's normal.x is its sideways offset from the picture's axis, laid out across world X.
+    bool facesCamera = false;
     RenderGround ground;
 };
 
@@ -79,6 +82,11 @@ struct DrawItem {
     int layer = 0;
     // Skin matrices of a skinned mesh (one per bone of mesh->bindPoses), applied before `model`.
     std::shared_ptr<const std::vector<Matrix4>> skin = nullptr;
+    // What stands in for the item once it is small on screen (far scenery's impostors): drawn in
+    // its place while one world unit at the item's nearest point spans fewer pixels than
+    // farBelowPixelsPerUnit.
+    std::shared_ptr<const DrawItem> far = nullptr;
+    float farBelowPixelsPerUnit = 0;
 };
 
 struct DirectionalLight {

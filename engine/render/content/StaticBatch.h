@@ -11,10 +11,16 @@ namespace hunt {
 // appended together. Transparent items pass through unchanged, since they are sorted per frame.
 // With a positive cellSize, items are also grouped by the X/Z grid cell of their position so
 // that view culling still throws away what is behind the camera.
+//
+// Alpha-tested items with a texture (trees, bushes) are merged per mesh as well, and each merged
+// item gets a far look: every member as an Impostor of `impostorHeight` pixels (one picture for
+// each mesh and material), drawn once one world unit spans fewer pixels than a picture gives it.
 class StaticBatch {
 public:
+    static constexpr int kImpostorHeight = 256;
+
     static std::vector<DrawItem> build(const std::vector<DrawItem>& items, float cellSize = 0,
-                                       size_t maxVertices = 1u << 20);
+                                       size_t maxVertices = 1u << 20, int impostorHeight = kImpostorHeight);
 };
 
 }  // namespace hunt

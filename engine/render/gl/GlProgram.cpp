@@ -216,14 +216,29 @@ void main() {
 #ifdef SKINNED
     vec4 world = uModel * vec4(skinned(vec4(aPosition, 1.0)), 1.0);
     vec3 n = normalize(uNormalMatrix * skinned(vec4(aNormal, 0.0)));
+#elif defined(FACING)
+    // A far look's picture, laid out across X: each corner turns about the picture's axis, by
+    // the sideways offset its normal's x carries, to lie across the line of sight.
+    vec3 axis = aPosition - vec3(aNormal.x, 0.0, 0.0);
+    vec4 axisWorld = uModel * vec4(axis, 1.0);
+    vec2 away = axisWorld.xz - uCameraPos.xz;
+    vec2 across = dot(away, away) > 1e-8 ? normalize(vec2(away.y, -away.x)) : vec2(1.0, 0.0);
+    vec4 world = axisWorld + vec4(across.x, 0.0, across.y, 0.0) * aNormal.x;
+    vec3 n = vec3(0.0, 1.0, 0.0);
 #else
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
 #endif
     vec4 c = uColor * aColor;
     if (uLit == 1) {
+#ifdef FACING
+        // The picture stands for cards turned every way: the share aNormal.y of them lies level,
+        // the rest stand upright at every bearing, taking 2 / pi of the light across them.
+        float d = aNormal.y * abs(uLightDir.y) + (1.0 - aNormal.y) * 0.63662 * length(uLightDir.xz);
+#else
         float d = dot(n, uLightDir);
         if (uTwoSided == 1) d = abs(d);
+#endif
         c.rgb *= uAmbient + uLightColor * max(d, 0.0);
     }
     float dist = length(world.xyz - uCameraPos);

@@ -151,7 +151,7 @@ struct GlRenderer::Impl {
     Window* window = nullptr;
     // plain, textured, reflective, soft spot, textured reflective, skinned, skinned textured,
     // textured cut-out (foliage), skinned textured cut-out, ground blending textures
-    GlProgram worlds[10];
+    GlProgram worlds[11];
     float bonePalette[64 * 12] = {};  // the skin matrices of one draw, three rows each
     GlProgram sky, dome, flat;
     GlProgram uis[3];  // by UiBatchMode: colour, texture, glyphs
@@ -256,12 +256,13 @@ bool GlRenderer::Impl::init(std::string* error) {
     interfaceGeometry.reserve(kInterfaceQuadRoom);
     glyphs.reserve(kGlyphRoom);
     const char* prelude = window->shaderPrelude();
-    const char* defines[10] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
+    const char* defines[11] = {"", "#define TEXTURED\n", "#define REFLECTIVE\n", "#define SPOT\n",
                               "#define REFLECTIVE\n#define REFLECTIVE_TEXTURE\n", "#define SKINNED\n",
                               "#define SKINNED\n#define TEXTURED\n", "#define TEXTURED\n#define CUTOUT\n",
                               "#define SKINNED\n#define TEXTURED\n#define CUTOUT\n",
-                              "#define TEXTURED\n#define GROUND\n"};
-    for (int v = 0; v < 10; ++v) {
+                              "#define TEXTURED\n#define GROUND\n",
+                              "#define TEXTURED\n#define CUTOUT\n#define FACING\n"};
+    for (int v = 0; v < static_cast<int>(std::size(defines)); ++v) {
         std::string head = std::string(prelude) + defines[v];
         if (!worlds[v].build("world", head.c_str(), GlShaders::kWorldVertex,
                              GlShaders::kWorldFragment, error))
@@ -584,7 +585,7 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     int variant = cube ? (tex ? 4 : 2) : (tex ? 1 : 0);
     const bool ground = tex && !cube && !skinned && mat.ground.blended();
     if (skinned && !cube) variant = cutout ? 8 : (tex ? 6 : 5);
-    else if (cutout && !cube) variant = 7;
+    else if (cutout && !cube) variant = mat.facesCamera ? 10 : 7;
     else if (ground) variant = 9;
     GlProgram& world = useWorld(variant);
     if (ground) {
@@ -814,13 +815,26 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         if (!cam.seesLayer(item.layer)) continue;
         GpuMesh* gpu = meshFor(item.mesh);
         if (!gpu) continue;
-        const float scale = item.model.maxScale();
+        float scale = item.model.maxScale();
         Vector3 c = item.model.transformPoint(gpu->centre);
         if (!sphereVisible(planes, c, gpu->radius * scale)) {
             ++stats.itemsCulled;
             continue;
         }
-        auto& list = item.material.transparent ? transparent : opaque;
+        // Small on screen, an item with a far look is drawn as that instead.
+        const DrawItem* look = &item;
+        if (item.far && item.farBelowPixelsPerUnit > 0) {
+            const float nearest = std::max((c - cam.position).magnitude() - gpu->radius * scale, cam.nearClip);
+            GpuMesh* farGpu = pixelsPerUnit(nearest) < item.farBelowPixelsPerUnit ? meshFor(item.far->mesh) : nullptr;
+            if (farGpu) {
+                look = item.far.get();
+                gpu = farGpu;
+                scale = look->model.maxScale();
+                c = look->model.transformPoint(gpu->centre);
+                ++stats.farLooks;
+            }
+        }
+        auto& list = look->material.transparent ? transparent : opaque;
         const size_t index = static_cast<size_t>(&item - frame.items.data());
         if (gpu->chunks.empty()) {
             int level = 0;
@@ -828,18 +842,18 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
                 const float nearest = (c - cam.position).magnitude() - gpu->radius * scale;
                 level = MeshLod::levelFor(gpu->lods, scale * pixelsPerUnit(std::max(nearest, cam.nearClip)));
             }
-            list.push_back({&item, gpu, nullptr, (c - cam.position).sqrMagnitude(), level});
+            list.push_back({look, gpu, nullptr, (c - cam.position).sqrMagnitude(), level});
             drawn[index] = 1;
             continue;
         }
         bool any = false;
         for (const MeshChunk& ch : gpu->chunks) {
-            Vector3 cc = item.model.transformPoint(ch.centre);
+            Vector3 cc = look->model.transformPoint(ch.centre);
             if (!sphereVisible(planes, cc, ch.radius * scale)) continue;
             const float centreDistance = (cc - cam.position).magnitude();
             const float nearest = std::max(0.f, centreDistance - ch.radius * scale);
             const int level = GridLod::levelFor(nearest, gpu->cellSize * scale);
-            list.push_back({&item, gpu, &ch, centreDistance * centreDistance, level});
+            list.push_back({look, gpu, &ch, centreDistance * centreDistance, level});
             any = true;
         }
         ++(any ? stats.itemsDrawn : stats.itemsCulled);

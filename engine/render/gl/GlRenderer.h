@@ -17,6 +17,7 @@ struct RenderStats {
     size_t triangles = 0;
     int itemsDrawn = 0;
     int itemsCulled = 0;  // outside a camera's view
+    int farLooks = 0;     // items drawn as their far look (DrawItem::far)
     int cameras = 0;
     int meshUploads = 0;     // vertex and index buffers (re)filled this frame
     int textureUploads = 0;  // images (re)sent this frame

@@ -5,6 +5,7 @@
 
 #include "RenderTestSupport.h"
 #include "ReferenceScene.h"
+#include "engine/render/content/Impostor.h"
 #include "engine/render/content/MeshFactory.h"
 
 namespace hunt {
@@ -437,6 +438,69 @@ TEST(GlRenderer, UnchangedUniformsAreNotSentAgainAndThePictureStays) {
     }
     EXPECT_GT(red, 3);
     EXPECT_GT(blue, 3);
+}
+
+// A far look stands in for an item once it is small on screen, and its picture turns to face
+// the camera: seen from the side, the quad laid out across X would be edge-on.
+TEST(GlRenderer, SmallItemsDrawTheirFarLookTurnedToTheCamera) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    // A card 2 wide and 4 tall, opaque red on its left half.
+    Mesh card;
+    card.positions = {{-1, 4, 0}, {1, 4, 0}, {1, 0, 0}, {-1, 0, 0}};
+    card.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    card.indices = {0, 1, 2, 0, 2, 3};
+    Bitmap leaf(8, 8, {0, 0, 0, 0});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) leaf.setPixel(x, y, {255, 0, 0, 255});
+    const Impostor imp = Impostor::bake(card, leaf, {1, 1}, 0.5f, 32);
+    auto far = std::make_shared<DrawItem>();
+    auto farMesh = std::make_shared<Mesh>();
+    imp.appendBillboard(*farMesh, Matrix4::identity());
+    far->mesh = farMesh;
+    far->material.texture = std::make_shared<Texture>(imp.image);
+    far->material.alphaCutoff = 0.5f;
+    far->material.facesCamera = true;
+    far->material.doubleSided = true;
+    far->material.unlit = true;
+
+    RenderFrame f;
+    RenderCamera cam = solidCamera({0, 0, 0, 1});
+    cam.position = {-8, 2, 0};
+    cam.rotation = Quaternion::euler(0, 90, 0);  // looking along +X, the card's edge towards it
+    f.cameras.push_back(cam);
+    DrawItem near = unlitBox({0, 2, 0}, Color::blue());
+    near.far = far;
+    f.items.push_back(near);
+    auto count = [](const Bitmap& img, auto match) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += match(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](Color32 c) { return c.r > 200 && c.b < 50; };
+    auto blue = [](Color32 c) { return c.b > 200 && c.r < 50; };
+
+    // A unit spans about 7 pixels here: a far look from 1 pixel a unit leaves the box as it is.
+    f.items[0].farBelowPixelsPerUnit = 1;
+    gl.renderer->render(f);
+    Bitmap shot = gl.renderer->readPixels();
+    EXPECT_EQ(gl.renderer->stats().farLooks, 0);
+    EXPECT_GT(count(shot, blue), 50);
+    EXPECT_EQ(count(shot, red), 0);
+
+    // From 100 pixels a unit the card's picture stands in, facing the camera, its red half on
+    // the camera's left.
+    f.items[0].farBelowPixelsPerUnit = 100;
+    gl.renderer->render(f);
+    shot = gl.renderer->readPixels();
+    EXPECT_EQ(gl.renderer->stats().farLooks, 1);
+    EXPECT_EQ(count(shot, blue), 0);
+    EXPECT_GT(count(shot, red), 60);  // about 7 by 28 pixels
+    int leftOfMiddle = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) leftOfMiddle += red(shot.pixel(x, y)) && x < 32 ? 1 : 0;
+    EXPECT_EQ(leftOfMiddle, count(shot, red));
 }
 
 }  // namespace
