@@ -18,6 +18,8 @@
 
 namespace hunt {
 
+class GroundHorizon;
+
 // The per-frame draw list the GL back end draws. Built by the scene's cameras, renderers and
 // canvases each frame; everything in it is plain data.
 
@@ -122,6 +124,15 @@ struct SkySettings {
     float lowestElevation = -90;
 };
 
+// Ground drawn from a height grid, placed by `model` (turned only about the vertical, scaled the
+// same every way), on `layer`: a camera that draws it need not draw the sky where the ground
+// is sure to cover it.
+struct GroundCover {
+    std::shared_ptr<const GroundHorizon> horizon;
+    Matrix4 model;
+    int layer = 0;
+};
+
 // A camera-facing ribbon through `points` (a trail or a line).
 struct TrailStrip {
     std::vector<Vector3> points;
@@ -184,6 +195,7 @@ using UiElement = std::variant<UiQuad, UiText>;
 struct RenderFrame {
     std::vector<RenderCamera> cameras;
     std::vector<DrawItem> items;
+    std::vector<GroundCover> grounds;  // opaque ground among the items
     std::vector<TrailStrip> trails;
     std::vector<ParticleBatch> particles;
     DirectionalLight light;

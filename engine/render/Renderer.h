@@ -8,6 +8,8 @@
 
 namespace hunt {
 
+class GroundHorizon;
+
 class MeshAsset;
 
 // What mesh renderers and skinned mesh renderers share: materials, the enabled flag, world bounds.
@@ -39,6 +41,9 @@ public:
     virtual const MeshAsset* drawnMesh() const = 0;
     // Skin matrices for a skinned mesh (see SkinnedMeshRenderer), null for a rigid one.
     virtual std::shared_ptr<const std::vector<Matrix4>> skinPalette() { return nullptr; }
+    // For ground drawn from a height grid (see TerrainRenderer): how low the sky can show past it,
+    // in the renderer's own space. Null for everything else.
+    virtual std::shared_ptr<const GroundHorizon> groundHorizon() const { return nullptr; }
     // The mesh's box in world space; an empty box at the object's position when there is no mesh.
     Bounds bounds() const;
 

@@ -127,6 +127,7 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
     }
 
     frame.items.clear();
+    frame.grounds.clear();
     sources_.clear();
     batched_.clear();
     for (StaticBatchRoot* root : rs.staticBatchRoots()) {
@@ -149,6 +150,7 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
         const Matrix4 model = worldMatrix(*r->transform());
         std::shared_ptr<const std::vector<Matrix4>> skin = r->skinPalette();
         const int count = std::max(1, r->materialCount());
+        bool opaque = true;
         for (int i = 0; i < count; ++i) {
             DrawItem& item = frame.items.emplace_back();
             item.mesh = mesh->mesh();
@@ -157,7 +159,12 @@ void SceneFrameBuilder::build(Engine& engine, RenderFrame& frame) {
             item.material = toRenderMaterial(r->materialAt(i));
             item.layer = layer;
             sources_.push_back(r);
+            opaque &= !item.material.transparent && item.material.alphaCutoff <= 0;
         }
+        // Ground that hides what is behind it everywhere it is drawn.
+        if (opaque)
+            if (std::shared_ptr<const GroundHorizon> horizon = r->groundHorizon())
+                frame.grounds.push_back({std::move(horizon), model, layer});
     }
 
     const RenderSettings::Values& settings = rs.settings();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/MeshAsset.h"
+#include "engine/render/content/GroundHorizon.h"
 
 namespace hunt {
 
@@ -53,6 +54,7 @@ void TerrainRenderer::rebuild() {
     grid_ = std::move(t.grid);
     gridSource_ = std::move(t.source);
     mesh_ = std::make_unique<MeshAsset>(std::move(t.mesh));
+    horizon_ = std::make_shared<const GroundHorizon>(grid_);
     built_ = std::move(s);
     builtBands_ = bands;
     hasBuilt_ = true;
@@ -72,6 +74,11 @@ const HeightGrid& TerrainRenderer::grid() const {
 const MeshAsset* TerrainRenderer::drawnMesh() const {
     ensureBuilt();
     return mesh_.get();
+}
+
+std::shared_ptr<const GroundHorizon> TerrainRenderer::groundHorizon() const {
+    ensureBuilt();
+    return horizon_;
 }
 
 float TerrainRenderer::heightAt(float worldX, float worldZ) const {

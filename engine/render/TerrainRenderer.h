@@ -51,6 +51,7 @@ public:
     HeightFieldSettings heightFieldSettings() const;
 
     const MeshAsset* drawnMesh() const override;
+    std::shared_ptr<const GroundHorizon> groundHorizon() const override;
     void awake() override { rebuild(); }
     void rebuild();
     static void describe(TypeBuilder<TerrainRenderer>& t);
@@ -60,6 +61,7 @@ private:
     void ensureBuilt() const;
 
     mutable std::unique_ptr<MeshAsset> mesh_;
+    mutable std::shared_ptr<const GroundHorizon> horizon_;
     mutable HeightGrid grid_;
     mutable std::shared_ptr<const HeightGrid> gridSource_;  // held for a collider of the same ground
     mutable TerrainSettings built_;

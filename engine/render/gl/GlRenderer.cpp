@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/SkyFloor.h"
 #include "engine/render/content/BillboardGeometry.h"
 #include "engine/render/content/GridLod.h"
 #include "engine/render/content/MeshChunks.h"
@@ -218,7 +219,9 @@ struct GlRenderer::Impl {
     void evictDead();
 
     void drawCamera(const RenderFrame& frame, const RenderCamera& cam);
-    void drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect);
+    // The sky down to `lowestElevation` degrees.
+    void drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect, float lowestElevation);
+    SkyFloor skyFloor;
     void setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
     void drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk = nullptr, int level = 0);
     GlProgram& useWorld(int variant) {
@@ -661,7 +664,8 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     }
 }
 
-void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect) {
+void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect,
+                               float lowestElevation) {
     const SkySettings& s = frame.sky;
     const GpuSkyFaces* faces = s.mode == SkyMode::CubeMap ? skyFacesFor(s.cube) : nullptr;
     Matrix4 rotOnly = Matrix4::view({0, 0, 0}, cam.rotation);
@@ -677,8 +681,8 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
         uMatrix(sky, "uViewProj", viewProj);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(skyBoxBuffer.vao);
-        if (!skyBoxFilled || SkyBox::floorFor(s.lowestElevation) != skyBoxGeometry.floor()) {
-            skyBoxGeometry = SkyBox(s.lowestElevation);
+        if (!skyBoxFilled || SkyBox::floorFor(lowestElevation) != skyBoxGeometry.floor()) {
+            skyBoxGeometry = SkyBox(lowestElevation);
             skyBoxFilled = true;
             const auto& v = skyBoxGeometry.vertices();
             const auto& i = skyBoxGeometry.indices();
@@ -710,7 +714,7 @@ void GlRenderer::Impl::drawSky(const RenderFrame& frame, const RenderCamera& cam
                          static_cast<GLsizeiptr>(domeGeometry.indices().size() * sizeof(uint32_t)),
                          domeGeometry.indices().data(), GL_STATIC_DRAW);
         }
-        const size_t first = domeGeometry.firstIndexFor(s.lowestElevation);
+        const size_t first = domeGeometry.firstIndexFor(lowestElevation);
         const auto count = static_cast<GLsizei>(domeGeometry.indices().size() - first);
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(first * sizeof(uint32_t)));
@@ -877,7 +881,9 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     for (const Entry& e : opaque) drawItem(*e.item, *e.gpu, e.chunk, e.level);
     // The sky goes in after opaque geometry, at the far plane, so only uncovered pixels pay.
     if (drawSkyNow) {
-        drawSky(frame, cam, aspect);
+        // Under the ground's horizon every pixel is already the ground's.
+        stats.skyDownTo = skyFloor.of(frame, cam, aspect);
+        drawSky(frame, cam, aspect, stats.skyDownTo);
         currentWorld = -1;
     }
     if (!transparent.empty()) {

@@ -18,6 +18,7 @@ struct RenderStats {
     int itemsDrawn = 0;
     int itemsCulled = 0;  // outside a camera's view
     int farLooks = 0;     // items drawn as their far look (DrawItem::far)
+    float skyDownTo = -90;  // the elevation, in degrees, the last sky drawn reached down to
     int cameras = 0;
     int meshUploads = 0;     // vertex and index buffers (re)filled this frame
     int textureUploads = 0;  // images (re)sent this frame

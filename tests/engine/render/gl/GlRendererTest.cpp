@@ -5,7 +5,10 @@
 
 #include "RenderTestSupport.h"
 #include "ReferenceScene.h"
+#include "engine/math/HeightField.h"
+#include "engine/render/content/GroundHorizon.h"
 #include "engine/render/content/Impostor.h"
+#include "engine/render/content/Terrain.h"
 #include "engine/render/content/MeshFactory.h"
 
 namespace hunt {
@@ -501,6 +504,80 @@ TEST(GlRenderer, SmallItemsDrawTheirFarLookTurnedToTheCamera) {
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) leftOfMiddle += red(shot.pixel(x, y)) && x < 32 ? 1 : 0;
     EXPECT_EQ(leftOfMiddle, count(shot, red));
+}
+
+// Opaque ground hides the sky under its horizon: the sky is drawn only down to there, and the
+// picture is the same as with the whole sky drawn behind the ground (but for a pixel or two on
+// the seam of two faces of a cube sky, whose corners the cut moves).
+TEST(GlRenderer, SkyUnderTheGroundsHorizonIsLeftOutAndThePictureStays) {
+    auto gl = openOffscreen(128, 72);
+    ASSERT_TRUE(gl.renderer);
+    TerrainSettings ts;
+    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(7, 400, 145, 26);
+    ts.featureSize = 120;
+    const Terrain terrain = Terrain::generate(ts);
+    DrawItem ground{std::make_shared<Mesh>(terrain.mesh), Matrix4::identity(), {}, 0};
+    auto horizon = std::make_shared<const GroundHorizon>(terrain.grid);
+    // Faces far apart in colour, none of them the background's.
+    auto cube = std::make_shared<CubeMap>();
+    for (int f = 0; f < 6; ++f) {
+        cube->faces[f] = Bitmap(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                cube->faces[f].setPixel(x, y, {uint8_t(40 * f), uint8_t(16 * x), uint8_t(16 * y), 255});
+    }
+    const Color32 background{255, 0, 255, 255};
+    const Vector3 eye{0, terrain.grid.heightAt(0, -140) + 1.7f, -140};
+    // Level, down a slope, up at the hills, and straight up (every bearing).
+    const float views[][2] = {{4, 0}, {-20, 130}, {10, 250}, {-89, 40}};
+    for (SkyMode mode : {SkyMode::CubeMap, SkyMode::Gradient}) {
+        for (const auto& v : views) {
+            SCOPED_TRACE(testing::Message() << (mode == SkyMode::CubeMap ? "cube" : "gradient") << " pitch "
+                                            << v[0] << " yaw " << v[1]);
+            RenderFrame f;
+            RenderCamera cam;
+            cam.position = eye;
+            cam.rotation = Quaternion::euler(v[0], v[1], 0);
+            cam.farClip = 600;
+            cam.background = background.toColor();
+            f.cameras.push_back(cam);
+            f.sky.mode = mode;
+            f.sky.cube = cube;
+            f.items.push_back(ground);
+            gl.renderer->render(f);
+            const Bitmap whole = gl.renderer->readPixels();
+            EXPECT_EQ(gl.renderer->stats().skyDownTo, -90);
+
+            // The sky does not clear what it leaves out: the background colour first shows
+            // any pixel that nothing covers.
+            RenderFrame clear;
+            clear.cameras.push_back(solidCamera(background.toColor()));
+            gl.renderer->render(clear);
+            f.grounds.push_back({horizon, Matrix4::identity(), 0});
+            gl.renderer->render(f);
+            EXPECT_GT(gl.renderer->stats().skyDownTo, -90);
+            const Bitmap cut = gl.renderer->readPixels();
+            int differ = 0, holes = 0;
+            for (int y = 0; y < cut.height; ++y)
+                for (int x = 0; x < cut.width; ++x) {
+                    differ += cut.pixel(x, y) == whole.pixel(x, y) ? 0 : 1;
+                    holes += cut.pixel(x, y) == background ? 1 : 0;
+                }
+            EXPECT_EQ(holes, 0);
+            EXPECT_LE(differ, 3);
+
+            // Ground on a layer this camera does not draw hides nothing, nor does any ground from
+            // an orthographic camera.
+            f.grounds.back().layer = 3;
+            f.cameras[0].cullingMask = 1u;
+            gl.renderer->render(f);
+            EXPECT_EQ(gl.renderer->stats().skyDownTo, -90);
+            f.grounds.back().layer = 0;
+            f.cameras[0].orthographic = true;
+            gl.renderer->render(f);
+            EXPECT_EQ(gl.renderer->stats().skyDownTo, -90);
+        }
+    }
 }
 
 }  // namespace
