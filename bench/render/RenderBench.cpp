@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/ValueNoise.h"
+#include "engine/math/HeightField.h"
+#include "engine/render/content/GroundHorizon.h"
 #include "engine/render/content/MeshFactory.h"
 #include "engine/render/content/ModelBuilder.h"
 #include "engine/render/content/StaticBatch.h"
@@ -205,6 +207,29 @@ void BM_HuntingScenePipelined(benchmark::State& state) {
     state.counters["triangles"] = double(r->stats().triangles);
 }
 
+// What working out how low the sky can stop costs the application thread for a camera walking
+// through the demo valley (a new eye every frame, so nothing is answered from memory): a view's
+// bearings (arg 0), and every bearing, for a camera looking straight up or down (arg 1).
+void BM_GroundHorizonQuery(benchmark::State& state) {
+    HeightFieldSettings hs = HeightField::centred(7, 400, 145, 26);
+    hs.featureSize = 120;
+    const HeightGrid grid = HeightField::generate(hs);
+    const GroundHorizon horizon(grid);
+    const bool everyBearing = state.range(0) == 1;
+    int64_t step = 0, answered = 0;
+    for (auto _ : state) {
+        const float x = -150 + float(step % 300), z = -140 + float((step / 300) % 280);
+        const Vector3 eye{x, grid.heightAt(x, z) + 1.7f, z};
+        const float from = everyBearing ? 0 : float(step % 360), to = everyBearing ? 360 : from + 94;
+        const float floor = horizon.hiddenBelow(eye, from, to, 0.3f, 600);
+        answered += floor > -90 ? 1 : 0;
+        benchmark::DoNotOptimize(floor);
+        ++step;
+    }
+    state.counters["answered"] = double(answered) / double(std::max<int64_t>(step, 1));
+}
+
+BENCHMARK(BM_GroundHorizonQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_HuntingScene)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_HuntingScenePipelined)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

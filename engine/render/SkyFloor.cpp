@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/render/WorldMatrix.h"
 #include "engine/render/content/GroundHorizon.h"
 
 namespace hunt {
@@ -46,17 +47,11 @@ bool SkyFloor::viewBearings(const RenderCamera& cam, float aspect, float& from, 
 }
 
 float SkyFloor::ofGround(const GroundCover& ground, const RenderCamera& cam, float from, float to) {
-    // Only turned about the vertical and scaled the same every way: then elevations in the
-    // ground's space are the same as in the world.
+    // Elevations in the ground's space are the world's only through a level placing.
     const Matrix4& m = ground.model;
-    const float s = m.at(1, 1);
-    if (!(s > 0)) return -90;
-    const Vector3 ax{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, az{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
-    const float tolerance = 1e-4f * s;
-    if (std::abs(ax.y) > tolerance || std::abs(az.y) > tolerance || std::abs(m.at(0, 1)) > tolerance ||
-        std::abs(m.at(2, 1)) > tolerance || std::abs(ax.magnitude() - s) > tolerance ||
-        std::abs(az.magnitude() - s) > tolerance || Vector3::dot(ax, az) > tolerance * s)
-        return -90;
+    float s = 1;
+    if (!keepsLevel(m, &s)) return -90;
+    const Vector3 az{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
     const Vector3 eye = m.inverse().transformPoint(cam.position);
     const float turn = std::atan2(az.x, az.z) * Mathf::Rad2Deg;  // the bearing of the ground's +Z
     const float localFrom = from - turn, localTo = to - turn;
