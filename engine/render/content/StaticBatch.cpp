@@ -1,12 +1,12 @@
 #include "engine/render/content/StaticBatch.h"
 
-#include "engine/render/content/Impostor.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
+
+#include "engine/render/content/Impostor.h"
 
 namespace hunt {
 
@@ -60,7 +60,9 @@ std::shared_ptr<const DrawItem> farLook(const std::vector<const DrawItem*>& memb
     belowPixelsPerUnit = 0;
     for (const DrawItem* item : members) {
         const ImpostorShelf::Picture& p = shelf.of(*item);
-        if (p.impostor.image.empty()) continue;
+        // A member that shows nothing from the side would be lost far off: the merged mesh
+        // then stays as it is at every distance.
+        if (p.impostor.image.empty()) return nullptr;
         p.impostor.appendBillboard(*mesh, item->model, item->material.color);
         // The picture's detail in world units: a member drawn larger has less of it.
         const float texels = p.impostor.texelsPerUnit / std::max(item->model.maxScale(), 1e-6f);

@@ -151,7 +151,8 @@ void normalMatrix(const Matrix4& model, float out[9]) {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     // plain, textured, reflective, soft spot, textured reflective, skinned, skinned textured,
-    // textured cut-out (foliage), skinned textured cut-out, ground blending textures
+    // textured cut-out (foliage), skinned textured cut-out, ground blending textures, cut-out
+    // pictures turned to the camera (far looks)
     GlProgram worlds[11];
     float bonePalette[64 * 12] = {};  // the skin matrices of one draw, three rows each
     GlProgram sky, dome, flat;

@@ -90,13 +90,19 @@ TEST(StaticBatch, AlphaTestedMembersGetAFarLookOfOnePicturePerMesh) {
     }
     DrawItem solid{box, Matrix4::identity(), {}, 0};  // not alpha-tested: no far look
     items.push_back(solid);
+    // A card lying level shows nothing from the side: kept as a mesh however far.
+    auto levelCard = std::make_shared<Mesh>(card.mesh);
+    for (Vector3& p : levelCard->positions) p = {p.x, 0, p.y};
+    DrawItem lying{levelCard, Matrix4::identity(), {}, 0};
+    lying.material = items.front().material;
+    items.push_back(lying);
 
     auto out = StaticBatch::build(items, 0, 1u << 20, 64);
-    ASSERT_EQ(out.size(), 3u);  // cards, leaf boxes, the solid box
+    ASSERT_EQ(out.size(), 4u);  // cards, leaf boxes, the solid box, the lying card
     int withFar = 0;
     for (const DrawItem& d : out) {
         if (!d.far) {
-            EXPECT_EQ(d.material.alphaCutoff, 0);
+            EXPECT_TRUE(d.material.alphaCutoff == 0 || d.mesh->vertexCount() == levelCard->vertexCount());
             continue;
         }
         ++withFar;
