@@ -57,10 +57,10 @@ float SkyFloor::ofGround(const GroundCover& ground, const RenderCamera& cam, flo
     const float localFrom = from - turn, localTo = to - turn;
     const float nearClip = cam.nearClip / s, farClip = cam.farClip / s;
     Memo& k = memo_;
-    if (k.horizon == ground.horizon.get() && k.eye == eye && k.from == localFrom && k.to == localTo &&
+    if (k.horizon == ground.horizon && k.eye == eye && k.from == localFrom && k.to == localTo &&
         k.nearClip == nearClip && k.farClip == farClip)
         return k.answer;
-    k = {ground.horizon.get(), eye, localFrom, localTo, nearClip, farClip,
+    k = {ground.horizon, eye, localFrom, localTo, nearClip, farClip,
          ground.horizon->hiddenBelow(eye, localFrom, localTo, nearClip, farClip)};
     return k.answer;
 }

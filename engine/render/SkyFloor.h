@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/math/Vector3.h"
 #include "engine/render/RenderFrame.h"
 
@@ -24,7 +26,7 @@ private:
     float ofGround(const GroundCover& ground, const RenderCamera& cam, float from, float to);
 
     struct Memo {
-        const GroundHorizon* horizon = nullptr;
+        std::shared_ptr<const GroundHorizon> horizon;  // held, so a new ground is never taken for it
         Vector3 eye;
         float from = 0, to = 0, nearClip = 0, farClip = 0;
         float answer = -90;

@@ -13,8 +13,9 @@ namespace hunt {
 // Along each bearing a ray that starts above the ground and is below it further on has crossed
 // it. The ground is walked in blocks of kBlockCells cells; a block's floor is the lowest sample
 // within two blocks of it, which bounds from below every triangle any level draws there (a
-// level's triangle spans at most one block) and every ray of a bearing step that passes
-// through it (less than a cell apart at kBearingStep up to 2 km).
+// level's triangle spans at most one block) and the ground under every ray of the bearing's
+// step (which lie within a block of it out to a block over tan(kBearingStep / 2): 2.5 km for
+// blocks of 11 m; the walk stops there).
 class GroundHorizon {
 public:
     static constexpr int kBlockCells = 4;       // GridLod's coarsest step
