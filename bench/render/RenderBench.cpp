@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/math/HeightField.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/ValueNoise.h"
-#include "engine/math/HeightField.h"
 #include "engine/render/content/GroundHorizon.h"
 #include "engine/render/content/MeshFactory.h"
 #include "engine/render/content/ModelBuilder.h"
@@ -213,8 +213,9 @@ void BM_HuntingScenePipelined(benchmark::State& state) {
 void BM_GroundHorizonQuery(benchmark::State& state) {
     HeightFieldSettings hs = HeightField::centred(7, 400, 145, 26);
     hs.featureSize = 120;
-    const HeightGrid grid = HeightField::generate(hs);
-    const GroundHorizon horizon(grid);
+    auto shared = std::make_shared<const HeightGrid>(HeightField::generate(hs));
+    const HeightGrid& grid = *shared;
+    const GroundHorizon horizon(shared);
     const bool everyBearing = state.range(0) == 1;
     int64_t step = 0, answered = 0;
     for (auto _ : state) {

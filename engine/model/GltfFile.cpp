@@ -353,8 +353,6 @@ private:
         return true;
     }
 
-    // An image's encoded bytes: its buffer view (checked by checkBufferViews), or what tinygltf
-    // decoded from its data URI.
     // An image in the file's own binary chunk, which can be read from the file again.
     bool fromFile(const tinygltf::Image& image) const {
         if (path_.empty() || binStart_ < 0 || image.bufferView < 0) return false;
@@ -365,6 +363,8 @@ private:
         return static_cast<uint64_t>(binStart_) + m_.bufferViews[image.bufferView].byteOffset;
     }
 
+    // An image's encoded bytes: its buffer view (checked by checkBufferViews), or what tinygltf
+    // decoded from its data URI.
     std::span<const uint8_t> imageBytes(const tinygltf::Image& image) const {
         if (image.bufferView < 0) return {image.image.data(), image.image.size()};
         const tinygltf::BufferView& v = m_.bufferViews[image.bufferView];

@@ -54,7 +54,7 @@ void TerrainRenderer::rebuild() {
     grid_ = std::move(t.grid);
     gridSource_ = std::move(t.source);
     mesh_ = std::make_unique<MeshAsset>(std::move(t.mesh));
-    horizon_ = std::make_shared<const GroundHorizon>(grid_);
+    horizon_ = std::make_shared<const GroundHorizon>(gridSource_);
     built_ = std::move(s);
     builtBands_ = bands;
     hasBuilt_ = true;

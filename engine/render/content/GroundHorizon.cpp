@@ -15,7 +15,9 @@ constexpr float kSqrt2 = 1.41421356f;
 constexpr float kNoSlope = -std::numeric_limits<float>::infinity();
 }  // namespace
 
-GroundHorizon::GroundHorizon(const HeightGrid& grid) {
+GroundHorizon::GroundHorizon(std::shared_ptr<const HeightGrid> heights) {
+    if (!heights) return;
+    const HeightGrid& grid = *heights;
     if (grid.columns < 2 || grid.rows < 2 || grid.heights.size() < size_t(grid.columns) * size_t(grid.rows) ||
         !(grid.cellSize > 0))
         return;
@@ -27,7 +29,7 @@ GroundHorizon::GroundHorizon(const HeightGrid& grid) {
     blocksZ_ = (grid.rows - 2) / kBlockCells + 1;
     const size_t count = size_t(blocksX_) * size_t(blocksZ_);
     std::vector<float> low(count, std::numeric_limits<float>::infinity());
-    grid_ = grid;
+    grid_ = std::move(heights);
     lowest_ = std::numeric_limits<float>::infinity();
     // A sample on a block's edge belongs to the blocks on both sides.
     for (int z = 0; z < grid.rows; ++z) {
@@ -90,15 +92,15 @@ float GroundHorizon::hiddenBelow(Vector3 eye, float fromDegrees, float toDegrees
 float GroundHorizon::highestNear(float lx, float lz, float radius, float eyeHeight) const {
     // The samples at the corners of the cells within `reach` of the point.
     auto highest = [&](float reach, float* lowest) {
-        const float c = grid_.cellSize;
-        const int x0 = std::clamp(static_cast<int>(std::floor((lx - reach) / c)), 0, grid_.columns - 1);
-        const int z0 = std::clamp(static_cast<int>(std::floor((lz - reach) / c)), 0, grid_.rows - 1);
-        const int x1 = std::clamp(static_cast<int>(std::floor((lx + reach) / c)) + 1, 0, grid_.columns - 1);
-        const int z1 = std::clamp(static_cast<int>(std::floor((lz + reach) / c)) + 1, 0, grid_.rows - 1);
+        const float c = grid_->cellSize;
+        const int x0 = std::clamp(static_cast<int>(std::floor((lx - reach) / c)), 0, grid_->columns - 1);
+        const int z0 = std::clamp(static_cast<int>(std::floor((lz - reach) / c)), 0, grid_->rows - 1);
+        const int x1 = std::clamp(static_cast<int>(std::floor((lx + reach) / c)) + 1, 0, grid_->columns - 1);
+        const int z1 = std::clamp(static_cast<int>(std::floor((lz + reach) / c)) + 1, 0, grid_->rows - 1);
         float high = -std::numeric_limits<float>::infinity(), low = -high;
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
-                const float h = grid_.origin.y + grid_.at(x, z);
+                const float h = grid_->origin.y + grid_->at(x, z);
                 high = std::max(high, h);
                 low = std::min(low, h);
             }
@@ -109,9 +111,9 @@ float GroundHorizon::highestNear(float lx, float lz, float radius, float eyeHeig
     // gives its chunks level 0 from here; otherwise a level's triangle may reach a block away.
     float low = 0;
     const float high = highest(radius, &low);
-    const float reach = radius + grid_.cellSize * 1.5f;
+    const float reach = radius + grid_->cellSize * 1.5f;
     const float farthest = std::sqrt(2 * reach * reach + (eyeHeight - low) * (eyeHeight - low));
-    if (GridLod::levelFor(farthest, grid_.cellSize) == 0) return high;
+    if (GridLod::levelFor(farthest, grid_->cellSize) == 0) return high;
     return highest(radius + blockSize_, nullptr);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/math/HeightGrid.h"
@@ -22,7 +23,8 @@ public:
     static constexpr float kBearingStep = 0.5f;  // degrees between the bearings walked
 
     GroundHorizon() = default;
-    explicit GroundHorizon(const HeightGrid& grid);
+    // The grid is held, not copied: the ground that draws it holds it already.
+    explicit GroundHorizon(std::shared_ptr<const HeightGrid> grid);
 
     // The elevation in degrees (negative: below level) under which, from `eye` in the grid's
     // space, every bearing from `fromDegrees` to `toDegrees` (clockwise seen from above, 0 along
@@ -42,7 +44,7 @@ private:
     // an eye at `eyeHeight`.
     float highestNear(float lx, float lz, float radius, float eyeHeight) const;
 
-    HeightGrid grid_;
+    std::shared_ptr<const HeightGrid> grid_;
     Vector3 origin_;
     float blockSize_ = 0;
     float width_ = 0, depth_ = 0;

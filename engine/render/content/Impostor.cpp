@@ -20,12 +20,12 @@ Color32 texelAt(const Bitmap& texture, Vector2 uv) {
     return texture.pixel(wrap(uv.x, texture.width), texture.height - 1 - wrap(uv.y, texture.height));
 }
 
-// One view of the mesh into the columns [left, left + width) of `out`: `across` picks the axis
-// that runs left to right (0 for X, 2 for Z), the other horizontal axis is the depth.
+// The mesh seen along Z into `out`, which spans `halfWidth` either side of the bounds' middle
+// across X and the bounds' height; nearer Z wins.
 void drawView(const Mesh& mesh, const Bitmap& texture, Vector2 textureScale, float cutoff,
-              const Bounds& b, float halfWidth, int across, int left, int width, Bitmap& out) {
-    const int height = out.height;
-    const float centre = across == 0 ? b.center().x : b.center().z;
+              const Bounds& b, float halfWidth, Bitmap& out) {
+    const int width = out.width, height = out.height;
+    const float centre = b.center().x;
     const float tall = b.max.y - b.min.y;
     std::vector<float> depth(static_cast<size_t>(width) * static_cast<size_t>(height),
                              std::numeric_limits<float>::infinity());
@@ -34,10 +34,8 @@ void drawView(const Mesh& mesh, const Bitmap& texture, Vector2 textureScale, flo
     };
     auto project = [&](uint32_t i) {
         const Vector3& v = mesh.positions[i];
-        const float a = across == 0 ? v.x : v.z;
-        const float d = across == 0 ? v.z : v.x;
-        return P{(a - (centre - halfWidth)) / (2 * halfWidth) * static_cast<float>(width),
-                 (b.max.y - v.y) / tall * static_cast<float>(height), d};
+        return P{(v.x - (centre - halfWidth)) / (2 * halfWidth) * static_cast<float>(width),
+                 (b.max.y - v.y) / tall * static_cast<float>(height), v.z};
     };
     const size_t n = mesh.positions.size();
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -72,7 +70,7 @@ void drawView(const Mesh& mesh, const Bitmap& texture, Vector2 textureScale, flo
                 if (mesh.colors.size() == n) c = c * (mesh.colors[i0] * w0 + mesh.colors[i1] * w1 + mesh.colors[i2] * w2);
                 c.a = 1;
                 nearest = z;
-                out.setPixel(left + x, y, c.to32());
+                out.setPixel(x, y, c.to32());
             }
         }
     }
@@ -141,7 +139,7 @@ Impostor Impostor::bake(const Mesh& mesh, const Bitmap& texture, Vector2 texture
     height = std::max(height, 4);
     const int width = std::max(2, static_cast<int>(std::ceil(static_cast<float>(height) * 2 * halfWidth / tall)));
     Bitmap view(width, height, {0, 0, 0, 0});
-    drawView(mesh, texture, textureScale, cutoff, b, halfWidth, 0, 0, width, view);
+    drawView(mesh, texture, textureScale, cutoff, b, halfWidth, view);
     // The quad spans only the drawn part of the view, with a texel to spare for filtering.
     int x0 = width, x1 = -1, y0 = height, y1 = -1;
     for (int y = 0; y < height; ++y)

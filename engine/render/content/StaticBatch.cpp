@@ -58,6 +58,9 @@ std::shared_ptr<const DrawItem> farLook(const std::vector<const DrawItem*>& memb
     auto far = std::make_shared<DrawItem>();
     auto mesh = std::make_shared<Mesh>();
     belowPixelsPerUnit = 0;
+    // The members share their material but for its colour, which the quads' vertices carry.
+    far->material = members.front()->material;
+    far->material.texture = shelf.of(*members.front()).texture;
     for (const DrawItem* item : members) {
         const ImpostorShelf::Picture& p = shelf.of(*item);
         // A member that shows nothing from the side would be lost far off: the merged mesh
@@ -67,8 +70,6 @@ std::shared_ptr<const DrawItem> farLook(const std::vector<const DrawItem*>& memb
         // The picture's detail in world units: a member drawn larger has less of it.
         const float texels = p.impostor.texelsPerUnit / std::max(item->model.maxScale(), 1e-6f);
         belowPixelsPerUnit = belowPixelsPerUnit == 0 ? texels : std::min(belowPixelsPerUnit, texels);
-        far->material = item->material;
-        far->material.texture = p.texture;
     }
     if (mesh->positions.empty()) return nullptr;
     far->layer = members.front()->layer;

@@ -48,7 +48,7 @@ bool meetsGround(const HeightGrid& g, Vector3 eye, float bearing, float elevatio
 
 TEST(GroundHorizon, EveryRayUnderItMeetsTheGroundAtAnyLevel) {
     const HeightGrid g = valley();
-    const GroundHorizon horizon(g);
+    const GroundHorizon horizon(std::make_shared<const HeightGrid>(g));
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> across(-180, 180), unit(0, 1);
     int answered = 0;
@@ -72,7 +72,7 @@ TEST(GroundHorizon, EveryRayUnderItMeetsTheGroundAtAnyLevel) {
 
 TEST(GroundHorizon, SitsNearTheTrueHorizonInTheValley) {
     const HeightGrid g = valley();
-    const GroundHorizon horizon(g);
+    const GroundHorizon horizon(std::make_shared<const HeightGrid>(g));
     // The demo's camera, looking along +Z over the valley.
     const Vector3 eye{0, 10.5f, -140};
     const float floor = horizon.hiddenBelow(eye, -50, 50, 0.3f, 600);
@@ -93,7 +93,7 @@ TEST(GroundHorizon, SitsNearTheTrueHorizonInTheValley) {
 
 TEST(GroundHorizon, SaysNothingWhereItCannotBeSure) {
     const HeightGrid g = valley();
-    const GroundHorizon horizon(g);
+    const GroundHorizon horizon(std::make_shared<const HeightGrid>(g));
     const float ground = g.heightAt(0, 0);
     EXPECT_LE(horizon.hiddenBelow({0, ground + 2, 0}, 0, 90, 0.3f, 600), 45.f);
     EXPECT_GT(horizon.hiddenBelow({0, ground + 2, 0}, 0, 90, 0.3f, 600), -90.f);
@@ -102,7 +102,7 @@ TEST(GroundHorizon, SaysNothingWhereItCannotBeSure) {
     EXPECT_EQ(horizon.hiddenBelow({500, 50, 0}, 0, 90, 0.3f, 600), -90.f);          // off the square
     EXPECT_EQ(horizon.hiddenBelow({0, 900, 0}, 0, 90, 0.3f, 600), -90.f);           // far plane too near
     EXPECT_EQ(GroundHorizon().hiddenBelow({0, 10, 0}, 0, 90, 0.3f, 600), -90.f);
-    EXPECT_EQ(GroundHorizon(HeightGrid{}).hiddenBelow({0, 10, 0}, 0, 90, 0.3f, 600), -90.f);
+    EXPECT_EQ(GroundHorizon(std::make_shared<const HeightGrid>()).hiddenBelow({0, 10, 0}, 0, 90, 0.3f, 600), -90.f);
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ TEST(SkyFloor, AViewSpansTheBearingsOfItsCorners) {
 
 TEST(SkyFloor, GroundMovedTurnedAndScaledHidesAsInItsOwnSpace) {
     const HeightGrid g = valley();
-    auto horizon = std::make_shared<const GroundHorizon>(g);
+    auto horizon = std::make_shared<const GroundHorizon>(std::make_shared<const HeightGrid>(g));
     const Vector3 localEye{0, g.heightAt(0, -140) + 1.7f, -140};
     RenderCamera local;
     local.position = localEye;

@@ -517,7 +517,7 @@ TEST(GlRenderer, SkyUnderTheGroundsHorizonIsLeftOutAndThePictureStays) {
     ts.featureSize = 120;
     const Terrain terrain = Terrain::generate(ts);
     DrawItem ground{std::make_shared<Mesh>(terrain.mesh), Matrix4::identity(), {}, 0};
-    auto horizon = std::make_shared<const GroundHorizon>(terrain.grid);
+    auto horizon = std::make_shared<const GroundHorizon>(terrain.source);
     // Faces far apart in colour, none of them the background's.
     auto cube = std::make_shared<CubeMap>();
     for (int f = 0; f < 6; ++f) {
