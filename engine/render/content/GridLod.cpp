@@ -10,40 +10,53 @@ struct ChunkBuilder {
     int columns;
     bool flipped;
     int x0, z0, x1, z1;  // the chunk's quads span vertices x0..x1, z0..z1
-    std::vector<uint32_t>* out = nullptr;
 
     uint32_t at(int x, int z) const { return static_cast<uint32_t>(z * columns + x); }
     // Triangles are given in the winding of the grid's (x,z) (x,z+1) (x+1,z+1) triangle.
-    void emit(uint32_t p, uint32_t q, uint32_t r) const {
+    void emit(std::vector<uint32_t>& out, uint32_t p, uint32_t q, uint32_t r) const {
         if (flipped) std::swap(q, r);
-        out->insert(out->end(), {p, q, r});
+        out.insert(out.end(), {p, q, r});
     }
-    void quad(int x, int z, int s) const {
-        emit(at(x, z), at(x, z + s), at(x + s, z + s));
-        emit(at(x, z), at(x + s, z + s), at(x + s, z));
+    void quad(std::vector<uint32_t>& out, int x, int z, int s) const {
+        emit(out, at(x, z), at(x, z + s), at(x + s, z + s));
+        emit(out, at(x, z), at(x + s, z + s), at(x + s, z));
     }
-    // A quad on the chunk's border: a fan from its centre over every vertex of its border sides.
-    void borderQuad(int x, int z, int s) const {
-        std::vector<uint32_t> ring;  // counter-clockwise in x/z
-        auto side = [&](int ax, int az, int dx, int dz, bool fine) {
-            const int step = fine ? 1 : s;
-            for (int i = 0; i < s; i += step) ring.push_back(at(ax + dx * i, az + dz * i));
-        };
-        side(x, z, 1, 0, z == z0);
-        side(x + s, z, 0, 1, x + s == x1);
-        side(x + s, z + s, -1, 0, z + s == z1);
-        side(x, z + s, 0, -1, x == x0);
+    // The chunk side an edge of a border quad lies on, or -1 for an edge inside the chunk. Edges
+    // go counter-clockwise in x/z: low z, high x, high z, low x, as GridLod's sides.
+    int sideOf(int edge, int x, int z, int s) const {
+        const bool on[GridLod::kSides] = {z == z0, x + s == x1, z + s == z1, x == x0};
+        return on[edge] ? edge : -1;
+    }
+    // A border quad of step s: a fan from its centre over each of its four edges, an edge on the
+    // chunk's border once for every finer step, an inner edge once at s.
+    void borderQuad(GridLod::Level& out, int x, int z, int s, int level) const {
         const uint32_t centre = at(x + s / 2, z + s / 2);
-        for (size_t i = 0; i < ring.size(); ++i) emit(centre, ring[(i + 1) % ring.size()], ring[i]);
+        const int startX[4] = {x, x + s, x + s, x}, startZ[4] = {z, z, z + s, z + s};
+        const int dirX[4] = {1, 0, -1, 0}, dirZ[4] = {0, 1, 0, -1};
+        for (int e = 0; e < 4; ++e) {
+            auto fan = [&](std::vector<uint32_t>& into, int step) {
+                for (int i = 0; i < s; i += step)
+                    emit(into, centre, at(startX[e] + dirX[e] * (i + step), startZ[e] + dirZ[e] * (i + step)),
+                         at(startX[e] + dirX[e] * i, startZ[e] + dirZ[e] * i));
+            };
+            const int side = sideOf(e, x, z, s);
+            if (side < 0) {
+                fan(out.inner, s);
+                continue;
+            }
+            for (int j = 0; j <= level; ++j) fan(out.sides[side][j], 1 << j);
+        }
     }
-    void level(int s) const {
+    void level(GridLod::Level& out, int level) const {
+        const int s = 1 << level;
         for (int z = z0; z < z1; z += s)
             for (int x = x0; x < x1; x += s) {
+                quad(out.whole, x, z, s);
                 const bool border = x == x0 || z == z0 || x + s == x1 || z + s == z1;
                 if (s == 1 || !border)
-                    quad(x, z, s);
+                    quad(out.inner, x, z, s);
                 else
-                    borderQuad(x, z, s);
+                    borderQuad(out, x, z, s, level);
             }
     }
 };
@@ -75,6 +88,17 @@ int GridLod::detectColumns(size_t vertexCount, const std::vector<uint32_t>& indi
     return n;
 }
 
+std::vector<uint32_t> GridLod::Chunk::indices(int level, const std::array<int, kSides>& sideLevels) const {
+    const Level& l = levels[level];
+    if (std::all_of(sideLevels.begin(), sideLevels.end(), [&](int j) { return j >= taken[level]; })) return l.whole;
+    std::vector<uint32_t> out = l.inner;
+    for (int k = 0; k < kSides; ++k) {
+        const std::vector<uint32_t>& side = l.sides[k][std::clamp(sideLevels[k], 0, taken[level])];
+        out.insert(out.end(), side.begin(), side.end());
+    }
+    return out;
+}
+
 std::vector<GridLod::Chunk> GridLod::build(const std::vector<Vector3>& positions, int columns,
                                            const std::vector<uint32_t>& indices, int chunkQuads) {
     std::vector<Chunk> chunks;
@@ -83,6 +107,7 @@ std::vector<GridLod::Chunk> GridLod::build(const std::vector<Vector3>& positions
         return chunks;
     const bool flipped = indices[1] != uint32_t(columns);
     const int side = chunkSide(quads, chunkQuads);
+    const int across = (quads + side - 1) / side;
     for (int z0 = 0; z0 < quads; z0 += side)
         for (int x0 = 0; x0 < quads; x0 += side) {
             ChunkBuilder b{columns, flipped, x0, z0, std::min(x0 + side, quads), std::min(z0 + side, quads)};
@@ -91,11 +116,16 @@ std::vector<GridLod::Chunk> GridLod::build(const std::vector<Vector3>& positions
                 const int s = 1 << k;
                 if ((b.x1 - b.x0) % s || (b.z1 - b.z0) % s) {
                     ch.levels[k] = ch.levels[k - 1];
+                    ch.taken[k] = ch.taken[k - 1];
                     continue;
                 }
-                b.out = &ch.levels[k];
-                b.level(s);
+                b.level(ch.levels[k], k);
+                ch.taken[k] = k;
             }
+            const int cx = x0 / side, cz = z0 / side;
+            const int here = cz * across + cx;
+            ch.neighbours = {cz > 0 ? here - across : -1, cx + 1 < across ? here + 1 : -1,
+                             cz + 1 < across ? here + across : -1, cx > 0 ? here - 1 : -1};
             ch.boundsMin = ch.boundsMax = positions[b.at(b.x0, b.z0)];
             for (int z = b.z0; z <= b.z1; ++z)
                 for (int x = b.x0; x <= b.x1; ++x) {

@@ -75,11 +75,24 @@ std::vector<MeshChunk> chunkGrid(const std::vector<Vector3>& positions, int colu
     idx.clear();
     for (const GridLod::Chunk& g : grid) {
         MeshChunk ch;
+        auto append = [&idx](const std::vector<uint32_t>& run) {
+            const MeshChunk::Run r{static_cast<int32_t>(idx.size()), static_cast<int32_t>(run.size())};
+            idx.insert(idx.end(), run.begin(), run.end());
+            return r;
+        };
         for (int k = 0; k < GridLod::kLevels; ++k) {
-            ch.levelFirst[k] = static_cast<int32_t>(idx.size());
-            ch.levelCount[k] = static_cast<int32_t>(g.levels[k].size());
-            idx.insert(idx.end(), g.levels[k].begin(), g.levels[k].end());
+            const GridLod::Level& l = g.levels[k];
+            const int taken = g.taken[k];
+            ch.levelTaken[k] = static_cast<int8_t>(taken);
+            const MeshChunk::Run whole = append(l.whole);
+            ch.levelFirst[k] = whole.first;
+            ch.levelCount[k] = whole.count;
+            ch.inner[k] = append(l.inner);
+            for (int side = 0; side < GridLod::kSides; ++side) ch.sides[k][side][taken] = append(l.sides[side][taken]);
+            for (int side = 0; side < GridLod::kSides; ++side)
+                for (int j = 0; j < taken; ++j) ch.sides[k][side][j] = append(l.sides[side][j]);
         }
+        ch.neighbours = g.neighbours;
         ch.firstIndex = ch.levelFirst[0];
         ch.indexCount = ch.levelCount[0];
         ch.centre = (g.boundsMin + g.boundsMax) * 0.5f;

@@ -12,8 +12,19 @@ namespace hunt {
 // A run of a large mesh's triangles that lie close together, culled and ordered on its own.
 // A grid mesh's chunk carries coarser index runs for when it is far away.
 struct MeshChunk {
+    struct Run {
+        int32_t first = 0, count = 0;
+    };
     int32_t firstIndex = 0, indexCount = 0;
-    std::array<int32_t, GridLod::kLevels> levelFirst{}, levelCount{};  // all zero: no levels
+    // A grid chunk's levels (all zero for other meshes). At each level the chunk is one run,
+    // levelFirst/levelCount, with its sides at the level's own step. With a side on a finer
+    // neighbour it is drawn as its inner run and a run for each side at that side's step, the
+    // four sides at the level's own step following the inner run in the buffer.
+    std::array<int32_t, GridLod::kLevels> levelFirst{}, levelCount{};
+    std::array<Run, GridLod::kLevels> inner{};
+    std::array<int8_t, GridLod::kLevels> levelTaken{};  // as GridLod::Chunk::taken
+    std::array<std::array<std::array<Run, GridLod::kLevels>, GridLod::kSides>, GridLod::kLevels> sides{};
+    std::array<int32_t, GridLod::kSides> neighbours{-1, -1, -1, -1};  // chunk indices across each side
     Vector3 centre;  // local bounding sphere
     float radius = 0;
 };

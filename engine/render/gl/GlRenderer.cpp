@@ -193,10 +193,12 @@ struct GlRenderer::Impl {
         const MeshChunk* chunk;
         float key;  // squared distance for transparent items
         int level = 0;
+        std::array<int8_t, GridLod::kSides> sides{};  // a grid chunk's: the level each side is drawn at
     };
     std::vector<const RenderCamera*> cameraOrder;
     std::vector<Entry> opaque, transparent;
     std::vector<uint8_t> drawn;  // by item index: some camera drew it this frame
+    std::vector<int8_t> chunkLevels;  // the level of each chunk of the item being listed
     BillboardGeometry billboards{{}, {}, {}};
     InterfaceGeometry interfaceGeometry{1, 1};
     std::vector<GlyphQuad> glyphs;
@@ -224,7 +226,8 @@ struct GlRenderer::Impl {
     void drawSky(const RenderFrame& frame, const RenderCamera& cam, float aspect, float lowestElevation);
     SkyFloor skyFloor;
     void setFrameUniforms(const RenderFrame& frame, const RenderCamera& cam, const Matrix4& viewProj);
-    void drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk = nullptr, int level = 0);
+    void drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk = nullptr, int level = 0,
+                  const std::array<int8_t, GridLod::kSides>* sides = nullptr);
     GlProgram& useWorld(int variant) {
         if (variant != currentWorld) {
             worlds[variant].use();
@@ -579,7 +582,8 @@ void GlRenderer::Impl::setFrameUniforms(const RenderFrame& frame, const RenderCa
     currentWorld = -1;
 }
 
-void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk, int level) {
+void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshChunk* chunk, int level,
+                                const std::array<int8_t, GridLod::kSides>* sides) {
     const RenderMaterial& mat = item.material;
     GLuint tex = mat.texture ? textureFor(mat.texture) : 0;
     GLuint cube = mat.cube ? cubeFor(mat.cube) : 0;
@@ -649,10 +653,33 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
         first = static_cast<GLsizei>(gpu.lods[level - 1].firstIndex);
         count = static_cast<GLsizei>(gpu.lods[level - 1].indexCount);
     }
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
-    ++stats.drawCalls;
-    stats.triangles += static_cast<size_t>(count / 3);
+    // A grid chunk with a side on a finer neighbour draws that side from its own run, after
+    // the inner triangles; runs that follow one another in the buffer are drawn as one.
+    MeshChunk::Run runs[1 + GridLod::kSides] = {{first, count}};
+    int runCount = 1;
+    if (coarse && sides) {
+        const int taken = chunk->levelTaken[level];
+        if (std::any_of(sides->begin(), sides->end(), [taken](int8_t s) { return s != taken; })) {
+            runs[0] = chunk->inner[level];
+            for (int k = 0; k < GridLod::kSides; ++k) {
+                const MeshChunk::Run& r = chunk->sides[level][k][(*sides)[k]];
+                MeshChunk::Run& last = runs[runCount - 1];
+                if (r.count == 0) continue;
+                if (last.first + last.count == r.first)
+                    last.count += r.count;
+                else
+                    runs[runCount++] = r;
+            }
+        }
+    }
+    count = 0;
+    for (int i = 0; i < runCount; ++i) {
+        glDrawElements(GL_TRIANGLES, runs[i].count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(runs[i].first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<size_t>(runs[i].count / 3);
+        count += runs[i].count;
+    }
     if (!chunk) ++stats.itemsDrawn;
     // Hand what is queued to the rasteriser threads in pieces: software GL starts drawing a
     // piece at a flush, so the ground near the camera is being filled while the rest of the
@@ -851,14 +878,27 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
             drawn[index] = 1;
             continue;
         }
+        // Every chunk's level first, seen or not: a side is drawn at the finer of its two.
+        chunkLevels.resize(gpu->chunks.size());
+        for (size_t i = 0; i < gpu->chunks.size(); ++i) {
+            const MeshChunk& ch = gpu->chunks[i];
+            const float centreDistance = (look->model.transformPoint(ch.centre) - cam.position).magnitude();
+            const float nearest = std::max(0.f, centreDistance - ch.radius * scale);
+            chunkLevels[i] = static_cast<int8_t>(GridLod::levelFor(nearest, gpu->cellSize * scale));
+        }
         bool any = false;
-        for (const MeshChunk& ch : gpu->chunks) {
+        for (size_t i = 0; i < gpu->chunks.size(); ++i) {
+            const MeshChunk& ch = gpu->chunks[i];
             Vector3 cc = look->model.transformPoint(ch.centre);
             if (!sphereVisible(planes, cc, ch.radius * scale)) continue;
-            const float centreDistance = (cc - cam.position).magnitude();
-            const float nearest = std::max(0.f, centreDistance - ch.radius * scale);
-            const int level = GridLod::levelFor(nearest, gpu->cellSize * scale);
-            list.push_back({look, gpu, &ch, centreDistance * centreDistance, level});
+            const int level = chunkLevels[i];
+            Entry e{look, gpu, &ch, (cc - cam.position).sqrMagnitude(), level};
+            for (int k = 0; k < GridLod::kSides; ++k) {
+                const int across = ch.neighbours[k];
+                e.sides[k] = static_cast<int8_t>(GridLod::sideLevel(
+                    ch.levelTaken[level], across >= 0 ? gpu->chunks[across].levelTaken[chunkLevels[across]] : -1));
+            }
+            list.push_back(e);
             any = true;
         }
         ++(any ? stats.itemsDrawn : stats.itemsCulled);
@@ -879,7 +919,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const Entry& e : opaque) drawItem(*e.item, *e.gpu, e.chunk, e.level);
+    for (const Entry& e : opaque) drawItem(*e.item, *e.gpu, e.chunk, e.level, &e.sides);
     // The sky goes in after opaque geometry, at the far plane, so only uncovered pixels pay.
     if (drawSkyNow) {
         // Under the ground's horizon every pixel is already the ground's.
@@ -891,7 +931,7 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Entry& e : transparent) drawItem(*e.item, *e.gpu, e.chunk, e.level);
+        for (const Entry& e : transparent) drawItem(*e.item, *e.gpu, e.chunk, e.level, &e.sides);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -41,6 +43,17 @@ TEST(GridLodTest, RecognisesOnlyTheQuadGridInEitherWinding) {
     EXPECT_EQ(GridLod::detectColumns(box.vertexCount(), box.indices), 0);
 }
 
+// The chunk's triangles at `level` among chunks at `levels`, each side at its sideLevel.
+std::vector<uint32_t> drawnAt(const std::vector<GridLod::Chunk>& chunks, const std::vector<int>& levels, size_t k) {
+    const GridLod::Chunk& ch = chunks[k];
+    std::array<int, GridLod::kSides> sides{};
+    for (int side = 0; side < GridLod::kSides; ++side) {
+        const int across = ch.neighbours[side];
+        sides[side] = GridLod::sideLevel(ch.taken[levels[k]], across >= 0 ? chunks[across].taken[levels[across]] : -1);
+    }
+    return ch.indices(levels[k], sides);
+}
+
 // Any mix of levels across the chunks gives ground without holes or overlaps: every inner edge
 // is met once from each side, the triangles keep the grid's winding and cover its whole area,
 // and every index lies within the vertices.
@@ -57,13 +70,15 @@ TEST(GridLodTest, EveryMixOfLevelsKeepsTheGroundClosed) {
         ASSERT_EQ(chunks.size(), size_t(perSide * perSide));
         const float fullArea = signedArea(m, m.indices[0], m.indices[1], m.indices[2]) *
                                float(m.triangleCount());
-        for (int pattern = 0; pattern < 4; ++pattern) {
+        for (int pattern = 0; pattern < 5; ++pattern) {
             SCOPED_TRACE(pattern);
+            std::vector<int> levels(chunks.size());
+            for (size_t k = 0; k < chunks.size(); ++k)
+                levels[k] = pattern < 3 ? pattern : int((k * (pattern == 3 ? 7 : 5) + k / perSide) % GridLod::kLevels);
             std::map<std::pair<uint32_t, uint32_t>, int> edges;
             float area = 0;
             for (size_t k = 0; k < chunks.size(); ++k) {
-                const int level = pattern < 3 ? pattern : int(k * 7 % GridLod::kLevels);
-                const std::vector<uint32_t>& idx = chunks[k].levels[level];
+                const std::vector<uint32_t> idx = drawnAt(chunks, levels, k);
                 ASSERT_EQ(idx.size() % 3, 0u);
                 for (size_t i = 0; i < idx.size(); i += 3) {
                     for (int j = 0; j < 3; ++j) {
@@ -76,12 +91,23 @@ TEST(GridLodTest, EveryMixOfLevelsKeepsTheGroundClosed) {
                 }
             }
             EXPECT_NEAR(area, fullArea, std::abs(fullArea) * 1e-4f);
-            int open = 0;
+            // Only the grid's outline is open: an edge met from one side only runs along it.
+            const uint32_t last = uint32_t(c.resolution - 1);
+            auto alongOutline = [&](uint32_t a, uint32_t b) {
+                const uint32_t ax = a % c.resolution, az = a / c.resolution, bx = b % c.resolution,
+                               bz = b / c.resolution;
+                return (ax == bx && (ax == 0 || ax == last)) || (az == bz && (az == 0 || az == last));
+            };
+            float outline = 0;
             for (const auto& [e, count] : edges) {
                 EXPECT_EQ(count, 1) << e.first << "-" << e.second;
-                if (!edges.count({e.second, e.first})) ++open;
+                if (edges.count({e.second, e.first})) continue;
+                EXPECT_TRUE(alongOutline(e.first, e.second)) << e.first << "-" << e.second << " is open";
+                const Vector3 d = m.positions[e.first] - m.positions[e.second];
+                outline += std::abs(d.x) + std::abs(d.z);  // each runs along x or z
             }
-            EXPECT_EQ(open, 4 * (c.resolution - 1)) << "only the outline of the grid is open";
+            const float side = std::abs(m.positions[last].x - m.positions[0].x);
+            EXPECT_NEAR(outline, 4 * side, side * 1e-4f) << "the outline is open all round";
         }
     }
 }
@@ -90,11 +116,23 @@ TEST(GridLodTest, FarChunksDrawFewerTrianglesAndNearOnesAll) {
     Mesh m = terrainMesh(49);
     std::vector<GridLod::Chunk> chunks = GridLod::build(m.positions, 49, m.indices, 16);
     size_t levels[GridLod::kLevels] = {};
-    for (const GridLod::Chunk& ch : chunks)
-        for (int k = 0; k < GridLod::kLevels; ++k) levels[k] += ch.levels[k].size();
+    for (int k = 0; k < GridLod::kLevels; ++k) {
+        const std::vector<int> all(chunks.size(), k);
+        for (size_t c = 0; c < chunks.size(); ++c) levels[k] += drawnAt(chunks, all, c).size();
+    }
     EXPECT_EQ(levels[0], m.indices.size());
+    // Among chunks of its own level a chunk is plain quads: 16 at step 4, 32 triangles; with a
+    // finer side it is 4 inner quads and 12 fans.
+    EXPECT_EQ(levels[2], chunks.size() * 32 * 3);
+    std::vector<int> finerAround(chunks.size(), 2);
+    finerAround[1] = 0;
+    EXPECT_GT(drawnAt(chunks, finerAround, 0).size(), 32u * 3);
     EXPECT_LT(levels[1], levels[0] / 2);
-    EXPECT_LT(levels[2], levels[1] / 2);
+
+    // The finer of two sides wins; a side at the grid's edge takes its chunk's own.
+    EXPECT_EQ(GridLod::sideLevel(2, 0), 0);
+    EXPECT_EQ(GridLod::sideLevel(1, 2), 1);
+    EXPECT_EQ(GridLod::sideLevel(2, -1), 2);
 
     EXPECT_EQ(GridLod::levelFor(0, 2), 0);
     int last = 0;

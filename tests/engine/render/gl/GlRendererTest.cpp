@@ -509,6 +509,33 @@ TEST(GlRenderer, SmallItemsDrawTheirFarLookTurnedToTheCamera) {
 // Opaque ground hides the sky under its horizon: the sky is drawn only down to there, and the
 // picture is the same as with the whole sky drawn behind the ground (but for a pixel or two on
 // the seam of two faces of a cube sky, whose corners the cut moves).
+// Ground whose chunks are drawn at all three levels, seen from above against a background
+// colour: where a coarse chunk meets a finer one no crack lets the background through.
+TEST(GlRenderer, GroundChunksAtDifferentLevelsMeetWithoutCracks) {
+    auto gl = openOffscreen(160, 160);
+    ASSERT_TRUE(gl.renderer);
+    TerrainSettings ts;
+    // 0.7 m cells in chunks of 24: level 1 from 8 m, level 2 from 17 m.
+    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(5, 100, 145, 12);
+    ts.featureSize = 8;
+    const Terrain terrain = Terrain::generate(ts);
+    const Color32 background{255, 0, 255, 255};
+    RenderFrame f;
+    RenderCamera cam;
+    cam.position = {0, terrain.grid.heightAt(0, -40) + 10, -40};
+    cam.rotation = Quaternion::euler(40, 0, 0);
+    cam.clear = ClearFlags::SolidColor;
+    cam.background = background.toColor();
+    f.cameras.push_back(cam);
+    f.items.push_back({std::make_shared<Mesh>(terrain.mesh), Matrix4::identity(), {}, 0});
+    gl.renderer->render(f);
+    const Bitmap picture = gl.renderer->readPixels();
+    int holes = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) holes += picture.pixel(x, y) == background ? 1 : 0;
+    EXPECT_EQ(holes, 0);
+}
+
 TEST(GlRenderer, SkyUnderTheGroundsHorizonIsLeftOutAndThePictureStays) {
     auto gl = openOffscreen(128, 72);
     ASSERT_TRUE(gl.renderer);
