@@ -839,6 +839,10 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
     auto pixelsPerUnit = [&](float distance) {
         return float(vh) / (2.f * halfHeight * (cam.orthographic ? 1.f : distance));
     };
+    // Ground chunks take their level as if this much nearer: less than 1 for a view narrower than
+    // the 60 degrees the levels were chosen at.
+    const float levelDistanceScale =
+        cam.orthographic ? 1.f : std::min(1.f, halfHeight / std::tan(30.f * 3.14159265f / 180.f));
     setFrameUniforms(frame, cam, viewProj);
 
     opaque.clear();
@@ -879,12 +883,13 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
             continue;
         }
         // Every chunk's level first, seen or not: a side is drawn at the finer of its two.
+        // Through a narrow view (a scope) ground takes the level of ground as near as it looks.
         chunkLevels.resize(gpu->chunks.size());
         for (size_t i = 0; i < gpu->chunks.size(); ++i) {
             const MeshChunk& ch = gpu->chunks[i];
             const float centreDistance = (look->model.transformPoint(ch.centre) - cam.position).magnitude();
             const float nearest = std::max(0.f, centreDistance - ch.radius * scale);
-            chunkLevels[i] = static_cast<int8_t>(GridLod::levelFor(nearest, gpu->cellSize * scale));
+            chunkLevels[i] = static_cast<int8_t>(GridLod::levelFor(nearest * levelDistanceScale, gpu->cellSize * scale));
         }
         bool any = false;
         for (size_t i = 0; i < gpu->chunks.size(); ++i) {

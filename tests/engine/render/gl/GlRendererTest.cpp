@@ -536,6 +536,30 @@ TEST(GlRenderer, GroundChunksAtDifferentLevelsMeetWithoutCracks) {
     EXPECT_EQ(holes, 0);
 }
 
+// Far ground seen through a narrow view (a scope) is drawn as finely as ground that looks as
+// near: its few chunks take more triangles than the many a wide view holds at a coarse level.
+TEST(GlRenderer, GroundThroughANarrowViewTakesTheLevelItLooksAt) {
+    auto gl = openOffscreen(64, 64);
+    ASSERT_TRUE(gl.renderer);
+    TerrainSettings ts;
+    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(7, 400, 145, 26);
+    const Terrain terrain = Terrain::generate(ts);
+    auto trianglesAt = [&](float fieldOfView) {
+        RenderFrame f;
+        RenderCamera cam;
+        cam.position = {0, terrain.grid.heightAt(0, -140) + 40, -140};
+        cam.rotation = Quaternion::euler(15, 0, 0);  // down at ground some 150 m away
+        cam.fieldOfView = fieldOfView;
+        cam.farClip = 600;
+        f.cameras.push_back(cam);
+        f.items.push_back({std::make_shared<Mesh>(terrain.mesh), Matrix4::identity(), {}, 0});
+        gl.renderer->render(f);
+        return gl.renderer->stats().triangles;
+    };
+    const size_t wide = trianglesAt(60), narrow = trianglesAt(6);
+    EXPECT_GT(narrow, wide);
+}
+
 TEST(GlRenderer, SkyUnderTheGroundsHorizonIsLeftOutAndThePictureStays) {
     auto gl = openOffscreen(128, 72);
     ASSERT_TRUE(gl.renderer);
