@@ -52,11 +52,12 @@ struct ChunkBuilder {
         for (int z = z0; z < z1; z += s)
             for (int x = x0; x < x1; x += s) {
                 quad(out.whole, x, z, s);
+                if (s == 1) continue;  // the finest level has no finer side to meet
                 const bool border = x == x0 || z == z0 || x + s == x1 || z + s == z1;
-                if (s == 1 || !border)
-                    quad(out.inner, x, z, s);
-                else
+                if (border)
                     borderQuad(out, x, z, s, level);
+                else
+                    quad(out.inner, x, z, s);
             }
     }
 };

@@ -23,10 +23,11 @@ public:
     struct Level {
         // The chunk with every side at this level's own step.
         std::vector<uint32_t> whole;
-        // With a side at a finer step: every triangle but those on the chunk's border edges.
+        // With a side at a finer step: every triangle but those on the chunk's border edges
+        // (empty for level 0, which has no finer step).
         std::vector<uint32_t> inner;
         // [side][j]: the triangles on that border edge with its vertices at level j's step, for
-        // every j up to this level (empty above it; empty for level 0, whose quads hold all).
+        // every j up to this level (empty above it, and for level 0).
         std::array<std::array<std::vector<uint32_t>, kLevels>, kSides> sides;
     };
 
