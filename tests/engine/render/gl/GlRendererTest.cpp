@@ -506,19 +506,21 @@ TEST(GlRenderer, SmallItemsDrawTheirFarLookTurnedToTheCamera) {
     EXPECT_EQ(leftOfMiddle, count(shot, red));
 }
 
-// Opaque ground hides the sky under its horizon: the sky is drawn only down to there, and the
-// picture is the same as with the whole sky drawn behind the ground (but for a pixel or two on
-// the seam of two faces of a cube sky, whose corners the cut moves).
+// A generated ground of 145 x 145 vertices, `side` metres across.
+Terrain generatedGround(uint32_t seed, float side, float height, float featureSize) {
+    TerrainSettings ts;
+    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(seed, side, 145, height);
+    ts.featureSize = featureSize;
+    return Terrain::generate(ts);
+}
+
 // Ground whose chunks are drawn at all three levels, seen from above against a background
 // colour: where a coarse chunk meets a finer one no crack lets the background through.
 TEST(GlRenderer, GroundChunksAtDifferentLevelsMeetWithoutCracks) {
     auto gl = openOffscreen(160, 160);
     ASSERT_TRUE(gl.renderer);
-    TerrainSettings ts;
     // 0.7 m cells in chunks of 24: level 1 from 8 m, level 2 from 17 m.
-    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(5, 100, 145, 12);
-    ts.featureSize = 8;
-    const Terrain terrain = Terrain::generate(ts);
+    const Terrain terrain = generatedGround(5, 100, 12, 8);
     const Color32 background{255, 0, 255, 255};
     RenderFrame f;
     RenderCamera cam;
@@ -541,9 +543,7 @@ TEST(GlRenderer, GroundChunksAtDifferentLevelsMeetWithoutCracks) {
 TEST(GlRenderer, GroundThroughANarrowViewTakesTheLevelItLooksAt) {
     auto gl = openOffscreen(64, 64);
     ASSERT_TRUE(gl.renderer);
-    TerrainSettings ts;
-    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(7, 400, 145, 26);
-    const Terrain terrain = Terrain::generate(ts);
+    const Terrain terrain = generatedGround(7, 400, 26, 120);
     auto trianglesAt = [&](float fieldOfView) {
         RenderFrame f;
         RenderCamera cam;
@@ -560,13 +560,13 @@ TEST(GlRenderer, GroundThroughANarrowViewTakesTheLevelItLooksAt) {
     EXPECT_GT(narrow, wide);
 }
 
+// Opaque ground hides the sky under its horizon: the sky is drawn only down to there, and the
+// picture is the same as with the whole sky drawn behind the ground (but for a pixel or two on
+// the seam of two faces of a cube sky, whose corners the cut moves).
 TEST(GlRenderer, SkyUnderTheGroundsHorizonIsLeftOutAndThePictureStays) {
     auto gl = openOffscreen(128, 72);
     ASSERT_TRUE(gl.renderer);
-    TerrainSettings ts;
-    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(7, 400, 145, 26);
-    ts.featureSize = 120;
-    const Terrain terrain = Terrain::generate(ts);
+    const Terrain terrain = generatedGround(7, 400, 26, 120);
     DrawItem ground{std::make_shared<Mesh>(terrain.mesh), Matrix4::identity(), {}, 0};
     auto horizon = std::make_shared<const GroundHorizon>(terrain.source);
     // Faces far apart in colour, none of them the background's.
