@@ -29,7 +29,7 @@ struct ChunkBuilder {
     }
     // A border quad of step s: a fan from its centre over each of its four edges, an edge on the
     // chunk's border once for every finer step, an inner edge once at s.
-    void borderQuad(GridLod::Level& out, int x, int z, int s, int level) const {
+    void borderQuad(GridLod::Level& out, int x, int z, int s, int k) const {
         const uint32_t centre = at(x + s / 2, z + s / 2);
         const int startX[4] = {x, x + s, x + s, x}, startZ[4] = {z, z, z + s, z + s};
         const int dirX[4] = {1, 0, -1, 0}, dirZ[4] = {0, 1, 0, -1};
@@ -44,18 +44,19 @@ struct ChunkBuilder {
                 fan(out.inner, s);
                 continue;
             }
-            for (int j = 0; j <= level; ++j) fan(out.sides[side][j], 1 << j);
+            for (int j = 0; j <= k; ++j) fan(out.sides[side][j], 1 << j);
         }
     }
-    void level(GridLod::Level& out, int level) const {
-        const int s = 1 << level;
+    // Level k of the chunk.
+    void level(GridLod::Level& out, int k) const {
+        const int s = 1 << k;
         for (int z = z0; z < z1; z += s)
             for (int x = x0; x < x1; x += s) {
                 quad(out.whole, x, z, s);
                 if (s == 1) continue;  // the finest level has no finer side to meet
                 const bool border = x == x0 || z == z0 || x + s == x1 || z + s == z1;
                 if (border)
-                    borderQuad(out, x, z, s, level);
+                    borderQuad(out, x, z, s, k);
                 else
                     quad(out.inner, x, z, s);
             }

@@ -68,9 +68,7 @@ std::vector<MeshChunk> chunkTriangles(const std::vector<Vector3>& positions, std
 // far ground costs a fraction of its vertices and triangles.
 std::vector<MeshChunk> chunkGrid(const std::vector<Vector3>& positions, int columns,
                                  std::vector<uint32_t>& idx) {
-    // Two triangles a quad: this many quads a side keeps a chunk within kChunkTriangles.
-    const int side = static_cast<int>(std::sqrt(double(kChunkTriangles) / 2));
-    std::vector<GridLod::Chunk> grid = GridLod::build(positions, columns, idx, side);
+    std::vector<GridLod::Chunk> grid = GridLod::build(positions, columns, idx, kGridChunkQuads);
     std::vector<MeshChunk> chunks;
     idx.clear();
     for (const GridLod::Chunk& g : grid) {

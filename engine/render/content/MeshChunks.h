@@ -35,6 +35,9 @@ namespace MeshChunks {
 // or beside the camera cost no vertex work, and the ground near the camera is drawn before the
 // ground far away.
 constexpr size_t kChunkTriangles = 2048;
+// A grid's chunks are about this many quads a side (512 triangles at full detail): small enough
+// that a chunk's level follows its nearest point closely and the ground off to the side is culled.
+constexpr int kGridChunkQuads = 16;
 
 // Cuts a mesh into chunks, reordering `indices` so each chunk's triangles (and, for a grid, each
 // of its levels) are one run. A grid of `columns` (as GridLod::detectColumns finds; 0 for other
