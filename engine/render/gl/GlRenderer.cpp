@@ -32,6 +32,8 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint skinVbo = 0;  // bone indices and weights of a skinned mesh
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;  // 16-bit for meshes of up to 65,536 vertices
+    uint32_t indexBytes = 4;
     std::vector<MeshChunk> chunks;  // empty for meshes small enough to draw whole
     std::vector<MeshLodLevel> lods;  // coarser index lists of a mesh drawn whole, after its own
     float cellSize = 0;             // local grid spacing of a grid mesh, 0 for others
@@ -382,8 +384,20 @@ GpuMesh* GlRenderer::Impl::meshFor(const std::shared_ptr<const Mesh>& mesh) {
                               reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
-                 idx.data(), GL_STATIC_DRAW);
+    // Indices of meshes that fit 16 bits take half the memory (the ground keeps several runs of
+    // each chunk) and half the reading.
+    if (n <= 65536) {
+        const std::vector<uint16_t> shortIdx(idx.begin(), idx.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIdx.size() * sizeof(uint16_t)),
+                     shortIdx.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_SHORT;
+        g.indexBytes = 2;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_INT;
+        g.indexBytes = 4;
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(fullCount);
     ++stats.meshUploads;
@@ -674,8 +688,8 @@ void GlRenderer::Impl::drawItem(const DrawItem& item, GpuMesh& gpu, const MeshCh
     }
     count = 0;
     for (int i = 0; i < runCount; ++i) {
-        glDrawElements(GL_TRIANGLES, runs[i].count, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(runs[i].first) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, runs[i].count, gpu.indexType,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(runs[i].first) * gpu.indexBytes));
         ++stats.drawCalls;
         stats.triangles += static_cast<size_t>(runs[i].count / 3);
         count += runs[i].count;

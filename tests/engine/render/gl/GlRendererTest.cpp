@@ -506,36 +506,40 @@ TEST(GlRenderer, SmallItemsDrawTheirFarLookTurnedToTheCamera) {
     EXPECT_EQ(leftOfMiddle, count(shot, red));
 }
 
-// A generated ground of 145 x 145 vertices, `side` metres across.
-Terrain generatedGround(uint32_t seed, float side, float height, float featureSize) {
+// A generated ground of `resolution` x `resolution` vertices, `side` metres across.
+Terrain generatedGround(uint32_t seed, float side, float height, float featureSize, int resolution = 145) {
     TerrainSettings ts;
-    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(seed, side, 145, height);
+    static_cast<HeightFieldSettings&>(ts) = HeightField::centred(seed, side, resolution, height);
     ts.featureSize = featureSize;
     return Terrain::generate(ts);
 }
 
 // Ground whose chunks are drawn at all three levels, seen from above against a background
-// colour: where a coarse chunk meets a finer one no crack lets the background through.
+// colour: where a coarse chunk meets a finer one no crack lets the background through. The larger
+// ground has more vertices than 16-bit indices reach.
 TEST(GlRenderer, GroundChunksAtDifferentLevelsMeetWithoutCracks) {
     auto gl = openOffscreen(160, 160);
     ASSERT_TRUE(gl.renderer);
-    // 0.7 m cells in chunks of 24: level 1 from 8 m, level 2 from 17 m.
-    const Terrain terrain = generatedGround(5, 100, 12, 8);
-    const Color32 background{255, 0, 255, 255};
-    RenderFrame f;
-    RenderCamera cam;
-    cam.position = {0, terrain.grid.heightAt(0, -40) + 10, -40};
-    cam.rotation = Quaternion::euler(40, 0, 0);
-    cam.clear = ClearFlags::SolidColor;
-    cam.background = background.toColor();
-    f.cameras.push_back(cam);
-    f.items.push_back({std::make_shared<Mesh>(terrain.mesh), Matrix4::identity(), {}, 0});
-    gl.renderer->render(f);
-    const Bitmap picture = gl.renderer->readPixels();
-    int holes = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) holes += picture.pixel(x, y) == background ? 1 : 0;
-    EXPECT_EQ(holes, 0);
+    for (int resolution : {145, 257}) {
+        SCOPED_TRACE(resolution);
+        // Cells of 0.7 and 0.4 m in chunks of 16: every level is in view.
+        const Terrain terrain = generatedGround(5, 100, 12, 8, resolution);
+        const Color32 background{255, 0, 255, 255};
+        RenderFrame f;
+        RenderCamera cam;
+        cam.position = {0, terrain.grid.heightAt(0, -40) + 10, -40};
+        cam.rotation = Quaternion::euler(40, 0, 0);
+        cam.clear = ClearFlags::SolidColor;
+        cam.background = background.toColor();
+        f.cameras.push_back(cam);
+        f.items.push_back({std::make_shared<Mesh>(terrain.mesh), Matrix4::identity(), {}, 0});
+        gl.renderer->render(f);
+        const Bitmap picture = gl.renderer->readPixels();
+        int holes = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) holes += picture.pixel(x, y) == background ? 1 : 0;
+        EXPECT_EQ(holes, 0);
+    }
 }
 
 // Far ground seen through a narrow view (a scope) is drawn as finely as ground that looks as
