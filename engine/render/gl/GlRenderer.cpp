@@ -201,6 +201,7 @@ struct GlRenderer::Impl {
     std::vector<Entry> opaque, transparent;
     std::vector<uint8_t> drawn;  // by item index: some camera drew it this frame
     std::vector<int8_t> chunkLevels;  // the level of each chunk of the item being listed
+    std::vector<Vector3> chunkCentres;  // and its centre in the world
     BillboardGeometry billboards{{}, {}, {}};
     InterfaceGeometry interfaceGeometry{1, 1};
     std::vector<GlyphQuad> glyphs;
@@ -899,16 +900,18 @@ void GlRenderer::Impl::drawCamera(const RenderFrame& frame, const RenderCamera& 
         // Every chunk's level first, seen or not: a side is drawn at the finer of its two.
         // Through a narrow view (a scope) ground takes the level of ground as near as it looks.
         chunkLevels.resize(gpu->chunks.size());
+        chunkCentres.resize(gpu->chunks.size());
         for (size_t i = 0; i < gpu->chunks.size(); ++i) {
             const MeshChunk& ch = gpu->chunks[i];
-            const float centreDistance = (look->model.transformPoint(ch.centre) - cam.position).magnitude();
+            chunkCentres[i] = look->model.transformPoint(ch.centre);
+            const float centreDistance = (chunkCentres[i] - cam.position).magnitude();
             const float nearest = std::max(0.f, centreDistance - ch.radius * scale);
             chunkLevels[i] = static_cast<int8_t>(GridLod::levelFor(nearest * levelDistanceScale, gpu->cellSize * scale));
         }
         bool any = false;
         for (size_t i = 0; i < gpu->chunks.size(); ++i) {
             const MeshChunk& ch = gpu->chunks[i];
-            Vector3 cc = look->model.transformPoint(ch.centre);
+            const Vector3 cc = chunkCentres[i];
             if (!sphereVisible(planes, cc, ch.radius * scale)) continue;
             const int level = chunkLevels[i];
             Entry e{look, gpu, &ch, (cc - cam.position).sqrMagnitude(), level};
